@@ -1,0 +1,18 @@
+#include "ModuleState.h"
+
+DWORD controlSlot = TLS_OUT_OF_INDEXES;
+SkinColourFn skinColour = nullptr;
+DialogPreHandlerFn dialogPreHandler = nullptr;
+DrawChildBordersFn drawChildBorders = nullptr;
+WNDPROC previousWideProc = nullptr;
+WNDPROC previousAnsiProc = nullptr;
+IDispatch *playerDispatch = nullptr;
+INT_PTR treeItemId = 0;
+std::atomic<HTMLControl *> currentControl{nullptr};
+std::atomic<bool> pendingNavigation{false};
+std::atomic<bool> firstShow{true};
+
+HTMLControl *ThreadControl() {
+  if (controlSlot == TLS_OUT_OF_INDEXES) return nullptr;
+  return static_cast<HTMLControl *>(TlsGetValue(controlSlot));
+}

@@ -1,0 +1,37 @@
+// Module-wide state of the plugin, shared between the host's thread and the
+// browser threads. Everything here is set up by init and lives until quit.
+#pragma once
+
+#include <windows.h>
+#include <atomic>
+
+#include "MediaLibraryHost.h"
+
+class HTMLControl;
+
+extern PluginRecord pluginRecord;
+
+// Thread-local slot in which each browser thread keeps its own HTMLControl.
+extern DWORD controlSlot;
+
+// Host functions; 0 when the host does not supply them.
+extern SkinColourFn skinColour;
+extern DialogPreHandlerFn dialogPreHandler;
+extern DrawChildBordersFn drawChildBorders;
+
+extern WNDPROC previousWideProc;
+extern WNDPROC previousAnsiProc;
+
+// The player's scripting object, stored as received (no reference taken).
+extern IDispatch *playerDispatch;
+extern INT_PTR treeItemId;
+
+// The running view's control, 0 while none; written and read on both threads.
+extern std::atomic<HTMLControl *> currentControl;
+// Set by ShowTrackPage while the browser is busy; read on the host's thread.
+extern std::atomic<bool> pendingNavigation;
+// True from each browser thread's start until its first completed navigation.
+extern std::atomic<bool> firstShow;
+
+// The browser thread's own control, from controlSlot (0 on other threads).
+HTMLControl *ThreadControl();
