@@ -2,5 +2,5 @@
 #include "ViewDialog.h"
 
 INT_PTR CALLBACK ViewDialogProc(HWND, UINT, WPARAM, LPARAM) { return 0; }
-void QueueControlApc(PAPCFUNC) {}
+bool QueueControlApc(PAPCFUNC) { return false; }
 void CALLBACK ShowTrackPageApc(ULONG_PTR) {}
