@@ -1,0 +1,101 @@
+#include "PlayerController.h"
+
+#include <atomic>
+#include <cstring>
+
+#include "MediaLibraryHost.h"
+#include "ModuleState.h"
+
+namespace {
+
+// The metadata request of query 290, in the player's layout.
+struct FileInfoRequest {
+  const char *file;
+  const char *item;
+  char *buffer;
+  unsigned size;
+};
+#ifndef _WIN64
+static_assert(sizeof(FileInfoRequest) == 16, "metadata request is four 32-bit fields");
+#endif
+
+constexpr unsigned kInfoSize = 512;
+
+// Browser threads create the instance on first use while the host's thread
+// deletes it at quit; the pointer itself must not race.
+std::atomic<PlayerController *> instance{nullptr};
+
+// The player answers a text query with a pointer to its own text, or 0.
+std::string CopyAnswerText(LRESULT answer) {
+  const char *text = reinterpret_cast<const char *>(answer);
+  return text ? std::string(text) : std::string();
+}
+
+}  // namespace
+
+PlayerController::PlayerController(HWND *playerWindowField) : playerWindowField(playerWindowField) {}
+
+PlayerController *PlayerController::GetInstance() {
+  PlayerController *current = instance.load(std::memory_order_acquire);
+  if (current) return current;
+  PlayerController *created = new PlayerController(&pluginRecord.playerWindow);
+  if (instance.compare_exchange_strong(current, created, std::memory_order_acq_rel,
+                                       std::memory_order_acquire)) {
+    return created;
+  }
+  // Another thread got there first; use its instance.
+  delete created;
+  return current;
+}
+
+void PlayerController::ReleaseInstance() {
+  delete instance.exchange(nullptr, std::memory_order_acq_rel);
+}
+
+int PlayerController::GetPlayState() {
+  return static_cast<int>(SendMessageA(*playerWindowField, WM_USER, 0, ml::kQueryPlayState));
+}
+
+std::string PlayerController::GetVersionString() {
+  return CopyAnswerText(SendMessageA(*playerWindowField, WM_USER, 0, ml::kQueryVersion));
+}
+
+int PlayerController::GetListPosition() {
+  return static_cast<int>(SendMessageA(*playerWindowField, WM_USER, 0, ml::kQueryListPosition));
+}
+
+std::string PlayerController::GetPlaylistFile(int index) {
+  if (index == -1) index = GetListPosition();
+  // The player expects this query through the wide send; its answer is 8-bit text all the same.
+  return CopyAnswerText(
+      SendMessageW(*playerWindowField, WM_USER, static_cast<WPARAM>(index), ml::kQueryPlaylistFile));
+}
+
+int PlayerController::GetTrackLengthSeconds() {
+  return static_cast<int>(SendMessageA(*playerWindowField, WM_USER, 1, ml::kQueryLength));
+}
+
+std::string PlayerController::GetEncodedMetadata(const std::string &item, int index) {
+  if (index == -1) index = GetListPosition();
+  const std::string file = GetPlaylistFile(index);
+
+  char info[kInfoSize] = {};
+  FileInfoRequest request = {file.c_str(), item.c_str(), info, kInfoSize};
+  const LRESULT answer =
+      SendMessageA(*playerWindowField, WM_USER, reinterpret_cast<WPARAM>(&request), ml::kQueryMetadata);
+  if (answer != 1) return std::string();
+
+  // The player need not end a full buffer with a NUL: never read past it.
+  const void *end = std::memchr(info, '\0', sizeof info);
+  const size_t length = end ? static_cast<const char *>(end) - info : sizeof info;
+  return UrlEncode(std::string(info, length));
+}
+
+std::string PlayerController::GetEncodedFileName(int index) {
+  if (index == -1) index = GetListPosition();
+  const std::string path = GetPlaylistFile(index);
+  std::string::size_type separator = path.rfind('\\');
+  if (separator == std::string::npos) separator = path.rfind('/');
+  const std::string name = separator == std::string::npos ? path : path.substr(separator + 1);
+  return UrlEncode(name);
+}

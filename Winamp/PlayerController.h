@@ -1,0 +1,42 @@
+// The plugin's channel to the player for track data: each query is WM_USER
+// sent to the player's main window, with the query id in lParam.
+#pragma once
+
+#include <string>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+// The percent-encoder is built natively too; it needs no Windows API.
+typedef struct HWND__ *HWND;
+#endif
+
+class PlayerController {
+ public:
+  // The handle is read through playerWindowField at every send, so the host
+  // may fill in or change it after the controller exists.
+  explicit PlayerController(HWND *playerWindowField);
+
+  // Process-wide instance, created on first use for pluginRecord.playerWindow.
+  // Safe to call from any thread.
+  static PlayerController *GetInstance();
+  // Deletes the instance, if any; a later GetInstance makes a new one.
+  static void ReleaseInstance();
+
+  int GetPlayState();
+  std::string GetVersionString();
+  int GetListPosition();
+  // index -1 stands for the current playlist entry.
+  std::string GetPlaylistFile(int index);
+  int GetTrackLengthSeconds();
+  // The item's value ("Title", "Artist") for the entry's file, percent-encoded;
+  // empty when the player has none.
+  std::string GetEncodedMetadata(const std::string &item, int index);
+  // The entry's file name without its folders, percent-encoded.
+  std::string GetEncodedFileName(int index);
+
+  static std::string UrlEncode(const std::string &text);
+
+ private:
+  HWND *playerWindowField;
+};
