@@ -1,0 +1,115 @@
+#include "HTMLControl.h"
+
+#include <cstring>
+
+#include "ComPtr.h"
+#include "ModuleState.h"
+
+namespace {
+
+const LONG kNoCacheFlags = navNoReadFromCache | navNoWriteToCache;
+const DWORD kDownloadFlags = DLCTL_DLIMAGES | DLCTL_VIDEOS | DLCTL_PRAGMA_NO_CACHE;
+const int kBrowserWindowId = 0x1000;
+const char kBlankPage[] = "about:blank";
+
+}  // namespace
+
+HTMLControl::HTMLControl() = default;
+
+HTMLControl::~HTMLControl() = default;
+
+STDMETHODIMP_(ULONG) HTMLControl::Release() {
+  const LONG count = InterlockedDecrement(&refCount);
+  if (count != 0) return count;
+  delete this;
+  PostQuitMessage(0);
+  return 0;
+}
+
+void HTMLControl::SetHostWindow(HWND window) { HTMLContainer::SetHostWindow(window); }
+
+void HTMLControl::Navigate(const char *address) {
+  if (!browser || !address) return;
+  // One UTF-16 unit per byte always suffices for the ANSI code page.
+  const int bytes = static_cast<int>(strlen(address)) + 1;
+  BStr wide;
+  wide.Reset(SysAllocStringLen(nullptr, bytes - 1));
+  if (!wide.Get()) return;
+  const int units = MultiByteToWideChar(CP_ACP, 0, address, bytes, wide.Get(), bytes);
+  if (units <= 0) return;
+  wide.Get()[units - 1] = L'\0';
+
+  navigated = true;
+  lastWasBlank = strcmp(address, kBlankPage) == 0;
+  Variant flags(kNoCacheFlags);
+  browser->Navigate(wide.Get(), flags.Get(), nullptr, nullptr, nullptr);
+}
+
+int HTMLControl::GetReadyState() {
+  // The older IWebBrowser has no ready state.
+  IWebBrowser2 *browser2 = GetWebBrowser2();
+  if (!browser2) return 0;
+  READYSTATE state = READYSTATE_UNINITIALIZED;
+  if (FAILED(browser2->get_ReadyState(&state))) return 0;
+  return static_cast<int>(state);
+}
+
+bool HTMLControl::IsBusy() {
+  if (!browser) return true;
+  if (!navigated) return false;
+  const int state = GetReadyState();
+  return state < READYSTATE_LOADED || state > READYSTATE_COMPLETE;
+}
+
+void HTMLControl::PreNavigateError() {
+  // Without this guard a failing blank page would be asked for again and
+  // again, each failure starting the next.
+  if (lastWasBlank) return;
+  Navigate(kBlankPage);
+}
+
+void HTMLControl::PreNavigateComplete2() {
+  if (!firstShow.exchange(false)) return;
+  if (hostWindow) SendMessageA(hostWindow, WM_SETREDRAW, FALSE, 0);
+  SetVisible(true);
+  FitToParent(this);
+  HWND window = GetBrowserWindow();
+  if (window) SetWindowLongA(window, GWL_ID, kBrowserWindowId);
+  if (hostWindow) {
+    SendMessageA(hostWindow, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(hostWindow, nullptr, TRUE);
+  }
+}
+
+STDMETHODIMP HTMLControl::TranslateAccelerator(LPMSG message, const GUID *group, DWORD command) {
+  // Shortcuts with Alt or Ctrl belong to the media library around the view.
+  const bool modifier = (GetAsyncKeyState(VK_MENU) & 0x8000) || (GetAsyncKeyState(VK_CONTROL) & 0x8000);
+  if (modifier && message) {
+    HWND library = GetParent(hostWindow);
+    if (library) {
+      PostMessageW(library, message->message, message->wParam, message->lParam);
+      return S_OK;
+    }
+  }
+  return HTMLContainer::TranslateAccelerator(message, group, command);
+}
+
+STDMETHODIMP HTMLControl::GetExternal(IDispatch **out) {
+  if (!out) return E_POINTER;
+  IDispatch *external = playerDispatch;
+  if (external) external->AddRef();
+  *out = external;
+  return S_OK;
+}
+
+DWORD HTMLControl::GetDownloadFlags() { return kDownloadFlags; }
+
+void FitToParent(HTMLControl *control) {
+  if (!control) return;
+  HWND host = control->GetHostWindow();
+  if (!host) return;
+  RECT client;
+  if (!GetClientRect(host, &client)) return;
+  control->SetLocation(client.left, client.top + 2, client.right - client.left - 3, client.bottom - client.top - 3);
+  InvalidateRect(host, nullptr, TRUE);
+}
