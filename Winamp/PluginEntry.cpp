@@ -1,0 +1,81 @@
+// The module's face to the media library: the exported record, init, quit and
+// the message procedure.
+#include <windows.h>
+
+#include "ModuleState.h"
+#include "PlayerController.h"
+#include "PlayerWindowHooks.h"
+#include "UpdaterLaunch.h"
+#include "ViewDialog.h"
+#include "resources/resource.h"
+
+namespace {
+
+int __cdecl InitPlugin();
+void __cdecl QuitPlugin();
+INT_PTR __cdecl PluginMessageProc(int message, INT_PTR param1, INT_PTR param2, INT_PTR param3);
+
+INT_PTR SendToLibrary(WPARAM wParam, LPARAM subId) {
+  return SendMessageA(pluginRecord.libraryWindow, ml::kLibraryMessage, wParam, subId);
+}
+
+HWND CreateView(INT_PTR itemId, HWND parentWindow) {
+  if (itemId != treeItemId) return nullptr;
+  // Created hidden on the calling thread; the host shows it.
+  return CreateDialogParamA(pluginRecord.moduleInstance, MAKEINTRESOURCEA(IDD_VIEW), parentWindow,
+                            ViewDialogProc, 0);
+}
+
+int __cdecl InitPlugin() {
+  controlSlot = TlsAlloc();
+
+  skinColour = reinterpret_cast<SkinColourFn>(SendToLibrary(1, ml::kGetHostFunction));
+  dialogPreHandler = reinterpret_cast<DialogPreHandlerFn>(SendToLibrary(2, ml::kGetHostFunction));
+  drawChildBorders = reinterpret_cast<DrawChildBordersFn>(SendToLibrary(3, ml::kGetHostFunction));
+
+  HWND player = pluginRecord.playerWindow;
+  HookPlayerWindow(player);
+
+  playerDispatch = reinterpret_cast<IDispatch *>(SendMessageA(player, WM_USER, 0, ml::kQueryScriptingObject));
+
+  TreeImageRecord image = {pluginRecord.moduleInstance, IDB_TREE_ITEM, -1, 1, 0, 0};
+  int imageIndex = static_cast<int>(SendToLibrary(reinterpret_cast<WPARAM>(&image), ml::kAddTreeImage));
+
+  TreeItemRecord item = {sizeof(TreeItemRecord), 0, 0, "Quillo", 0, 0, imageIndex};
+  SendToLibrary(reinterpret_cast<WPARAM>(&item), ml::kAddTreeItem);
+  treeItemId = item.itemId;
+
+  // Installed last, so it sees each of the player's messages before the wide hook.
+  previousAnsiProc = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrA(player, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(PlayerWindowHookA)));
+
+  LaunchUpdater();
+  return 0;
+}
+
+void __cdecl QuitPlugin() {
+  HWND player = pluginRecord.playerWindow;
+  // Undo the subclassing in reverse order of installation.
+  if (previousAnsiProc) {
+    SetWindowLongPtrA(player, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previousAnsiProc));
+    previousAnsiProc = nullptr;
+  }
+  UnhookPlayerWindow(player);
+  PlayerController::ReleaseInstance();
+}
+
+INT_PTR __cdecl PluginMessageProc(int message, INT_PTR param1, INT_PTR param2, INT_PTR) {
+  // A navigation that found the browser busy is retried at the next chance.
+  if (pendingNavigation.load()) QueueControlApc(ShowTrackPageApc);
+
+  if (message == ml::kCreateView)
+    return reinterpret_cast<INT_PTR>(CreateView(param1, reinterpret_cast<HWND>(param2)));
+  return 0;
+}
+
+}  // namespace
+
+PluginRecord pluginRecord = {ml::kRecordVersion, "Quillo 1.3", InitPlugin, QuitPlugin, PluginMessageProc,
+                             nullptr, nullptr, nullptr};
+
+extern "C" PluginRecord *__cdecl winampGetMediaLibraryPlugin() { return &pluginRecord; }
