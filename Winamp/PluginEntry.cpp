@@ -66,7 +66,9 @@ void __cdecl QuitPlugin() {
 
 INT_PTR __cdecl PluginMessageProc(int message, INT_PTR param1, INT_PTR param2, INT_PTR) {
   // A navigation that found the browser busy is retried at the next chance.
-  if (pendingNavigation.load()) QueueControlApc(ShowTrackPageApc);
+  // One retry at a time: the flag is taken while the retry is queued, and the
+  // retry sets it again if the browser is still busy.
+  if (pendingNavigation.exchange(false) && !QueueControlApc(ShowTrackPageApc)) pendingNavigation = true;
 
   if (message == ml::kCreateView)
     return reinterpret_cast<INT_PTR>(CreateView(param1, reinterpret_cast<HWND>(param2)));
