@@ -1,0 +1,65 @@
+// Many views and many track starts in one process leave no thread, handle or
+// reference behind.
+#include <windows.h>
+
+#include "ViewFixture.h"
+
+namespace view_test {
+namespace {
+
+// Handles the first cycles create once and keep (Wine's own caches, the
+// fake's class object) must not count as leaks; what grows with each cycle
+// does. The slack is far below one handle per cycle.
+constexpr DWORD kHandleSlack = 20;
+
+TEST_F(ViewTest, HundredOpenCloseCyclesLeaveNothingBehind) {
+  OpenViewAndWaitForFirstPage();
+  CloseViewAndWait();
+  const int threads = winamp_host::Host::ThreadCount();
+  const DWORD handles = winamp_host::Host::HandleCount();
+
+  for (int cycle = 0; cycle < 100; ++cycle) {
+    SCOPED_TRACE(cycle);
+    host.player.SetTrack("C:\\Music\\cycle.mp3", "Cycle", "Band", cycle);
+    host.player.playState = cycle % 2;  // home page and track page in turn
+    ASSERT_NE(host.OpenView(), nullptr);
+    // Close some views before their first page arrived, some after.
+    if (cycle % 3 != 0) ASSERT_TRUE(WaitForFakeLog(1, "IWebBrowser2::Navigate "));
+    CloseViewAndWait();
+    ASSERT_EQ(fake_browser::LiveObjects(), 0);
+    fake_browser::ClearLog();
+  }
+
+  EXPECT_EQ(winamp_host::Host::ThreadCount(), threads);
+  EXPECT_LE(winamp_host::Host::HandleCount(), handles + kHandleSlack);
+  EXPECT_EQ(fake_browser::HeldSiteReferences(), 0);
+}
+
+TEST_F(ViewTest, ThousandTrackStartsEachNavigateOnce) {
+  OpenViewAndWaitForFirstPage();
+  const int threads = winamp_host::Host::ThreadCount();
+  const DWORD handles = winamp_host::Host::HandleCount();
+  fake_browser::ClearLog();
+  site.ClearRequests();
+
+  const int kTracks = 1000;
+  for (int i = 0; i < kTracks; ++i) {
+    host.player.SetTrack("C:\\Music\\many.mp3", "Song " + std::to_string(i), "Band", i);
+    host.SendToPlayer(WM_USER, 0, kNewTrack);
+    ASSERT_TRUE(WaitForFakeLog(i + 1, "event DocumentComplete")) << "track " << i;
+  }
+  std::vector<std::string> addresses = fake_browser::NavigatedAddresses();
+  ASSERT_EQ(addresses.size(), static_cast<size_t>(kTracks));
+  EXPECT_EQ(addresses.back(), LyricsAddress("&player_version=5.9.2&t=Song%20999&musica=Song%20999&artista=Band"
+                                            "&segundos=999"));
+  EXPECT_TRUE(WaitForSiteRequests(kTracks));
+  EXPECT_EQ(winamp_host::Host::ThreadCount(), threads);
+  EXPECT_LE(winamp_host::Host::HandleCount(), handles + kHandleSlack);
+
+  CloseViewAndWait();
+  EXPECT_EQ(fake_browser::LiveObjects(), 0);
+  EXPECT_EQ(fake_browser::HeldSiteReferences(), 0);
+}
+
+}  // namespace
+}  // namespace view_test
