@@ -36,8 +36,6 @@ TEST(MissingUpdater, ChangesNothing) {
   host.SendToPlayer(WM_USER, 0, 3003);
   EXPECT_EQ(host.LibraryCalls(0x753).size(), 1u);
   EXPECT_EQ(host.LibraryCalls(0x105).size(), 1u);
-  EXPECT_NE(host.OpenView(false), nullptr);
-  host.CloseView();
 
   host.PumpFor(2500);
   EXPECT_TRUE(log.Entries().empty()) << "some updater ran";

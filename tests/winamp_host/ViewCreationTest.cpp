@@ -30,13 +30,15 @@ class PluginMessages : public testing::Test {
 };
 
 TEST_F(PluginMessages, OwnItemGetsAHiddenDialog101ChildOfTheGivenParent) {
-  HWND parent = host.ViewParent();
-  HWND view = reinterpret_cast<HWND>(host.SendPluginMessage(kCreateView, host.AssignedItemId(),
-                                                             reinterpret_cast<INT_PTR>(parent), 0));
+  // The host's pre-handler takes WM_INITDIALOG, so the view starts no
+  // browser: what is checked here is the dialog itself.
+  host.preHandler = [](HWND, UINT message, WPARAM, LPARAM) { return INT_PTR(message == WM_INITDIALOG); };
+  // The host sends 0x100 with the id it assigned and its view parent.
+  HWND view = host.OpenView(false);
   ASSERT_NE(view, nullptr);
   ASSERT_TRUE(IsWindow(view));
   EXPECT_FALSE(IsWindowVisible(view));
-  EXPECT_EQ(GetParent(view), parent);
+  EXPECT_EQ(GetParent(view), host.ViewParent());
   EXPECT_EQ(GetWindowThreadProcessId(view, nullptr), host.HostThread());
 
   wchar_t className[32] = {};
@@ -54,9 +56,9 @@ TEST_F(PluginMessages, OwnItemGetsAHiddenDialog101ChildOfTheGivenParent) {
   EXPECT_EQ(client.right, expected.right);
   EXPECT_EQ(client.bottom, expected.bottom);
 
-  int threads = Host::ThreadCount();
-  DestroyWindow(view);
-  host.PumpUntil([&] { return Host::ThreadCount() < threads; }, 5000);
+  EXPECT_TRUE(host.ViewThreads().empty());
+  host.CloseView();
+  EXPECT_FALSE(IsWindow(view));
 }
 
 TEST_F(PluginMessages, OtherItemsAndOtherMessagesGiveZeroAndNoWindow) {

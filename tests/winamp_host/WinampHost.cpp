@@ -186,10 +186,8 @@ Host::Host() : hostThread(GetCurrentThreadId()) {
 Host::~Host() {
   CloseView();
   if (initialised) Quit();
-  // Let a browser thread that the view started finish before its code goes.
-  bool threadsGone = threadsBeforeView == 0 ||
-                     PumpUntil([this] { return ThreadCount() <= threadsBeforeView; }, 10000);
-  if (module && threadsGone) Unload();
+  // A browser thread that still runs keeps the module: its code must stay.
+  if (module && WaitForViewThreads(10000)) Unload();
   DestroyWindow(viewParent);
   DestroyWindow(libraryWindow);
   DestroyWindow(playerWindow);
@@ -366,10 +364,14 @@ INT_PTR Host::SendPluginMessage(int message, INT_PTR param1, INT_PTR param2, INT
 }
 
 HWND Host::OpenView(bool show) {
-  threadsBeforeView = ThreadCount();
   ShowWindow(libraryWindow, SW_SHOWNOACTIVATE);
+  std::vector<DWORD> before = ThreadIds();
   view = reinterpret_cast<HWND>(
       SendPluginMessage(kCreateView, assignedItemId, reinterpret_cast<INT_PTR>(viewParent), 0));
+  for (DWORD id : ThreadIds())
+    if (std::find(before.begin(), before.end(), id) == before.end() &&
+        std::find(viewThreads.begin(), viewThreads.end(), id) == viewThreads.end())
+      viewThreads.push_back(id);
   if (view && show) {
     RECT client = {};
     GetClientRect(viewParent, &client);
@@ -383,6 +385,22 @@ HWND Host::OpenView(bool show) {
 void Host::CloseView() {
   if (view && IsWindow(view)) DestroyWindow(view);
   view = nullptr;
+}
+
+bool Host::WaitForViewThreads(DWORD timeoutMs) {
+  std::vector<HANDLE> handles;
+  for (DWORD id : viewThreads)
+    if (HANDLE thread = OpenThread(SYNCHRONIZE, FALSE, id)) handles.push_back(thread);
+  bool ended = PumpUntil(
+      [&] {
+        for (HANDLE thread : handles)
+          if (WaitForSingleObject(thread, 0) != WAIT_OBJECT_0) return false;
+        return true;
+      },
+      timeoutMs);
+  for (HANDLE thread : handles) CloseHandle(thread);
+  if (ended) viewThreads.clear();
+  return ended;
 }
 
 LRESULT Host::SendToPlayer(UINT message, WPARAM wParam, LPARAM lParam, bool wide) {
@@ -462,18 +480,20 @@ std::wstring Host::ProgramFolder() {
   return slash == std::wstring::npos ? std::wstring() : folder.substr(0, slash + 1);
 }
 
-int Host::ThreadCount() {
+std::vector<DWORD> Host::ThreadIds() {
+  std::vector<DWORD> ids;
   HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
-  if (snapshot == INVALID_HANDLE_VALUE) return -1;
-  int count = 0;
+  if (snapshot == INVALID_HANDLE_VALUE) return ids;
   THREADENTRY32 entry = {};
   entry.dwSize = sizeof(entry);
   DWORD process = GetCurrentProcessId();
   for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry))
-    if (entry.th32OwnerProcessID == process) ++count;
+    if (entry.th32OwnerProcessID == process) ids.push_back(entry.th32ThreadID);
   CloseHandle(snapshot);
-  return count;
+  return ids;
 }
+
+int Host::ThreadCount() { return static_cast<int>(ThreadIds().size()); }
 
 DWORD Host::HandleCount() {
   DWORD count = 0;

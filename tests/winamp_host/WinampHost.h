@@ -143,6 +143,10 @@ class Host {
   // the parent and shown unless show is false. Returns the view, or 0.
   HWND OpenView(bool show = true);
   void CloseView();  // DestroyWindow of the view opened by OpenView
+  // Threads that came into being while OpenView's 0x100 ran (the view's
+  // browser thread), and a wait, pumping messages, until they have all ended.
+  std::vector<DWORD> ViewThreads() const { return viewThreads; }
+  bool WaitForViewThreads(DWORD timeoutMs);
   HWND View() const { return view; }
   INT_PTR AssignedItemId() const { return assignedItemId; }
 
@@ -172,6 +176,7 @@ class Host {
   // Folder of the running test program, with a trailing backslash.
   static std::wstring ProgramFolder();
   static int ThreadCount();   // threads of this process
+  static std::vector<DWORD> ThreadIds();
   static DWORD HandleCount();  // handles of this process
 
   // Internal: window procedures and host functions report here.
@@ -197,7 +202,7 @@ class Host {
   PluginRecordLayout *record = nullptr;
   bool initialised = false;
   INT_PTR assignedItemId = 0;
-  int threadsBeforeView = 0;  // 0 until a view is opened
+  std::vector<DWORD> viewThreads;
 };
 
 }  // namespace winamp_host
