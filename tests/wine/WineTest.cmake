@@ -1,0 +1,69 @@
+# Running i686 test programs under Wine from CTest.
+#
+# Two launchers are written into the build tree, one per Wine prefix that
+# tests/wine/testbed.sh prepares there:
+#   QUILLO_WINE_RUN_REAL  prefix "real": Wine's own browser control
+#   QUILLO_WINE_RUN_FAKE  prefix "fake": the browser's class id served by
+#                         fake_browser.dll
+# The toolchain file makes the first one the default emulator of every target.
+
+set(QUILLO_WINE_DIR "${CMAKE_BINARY_DIR}/wine")
+set(QUILLO_WINE_RUN_REAL "${CMAKE_BINARY_DIR}/wine-run-real")
+set(QUILLO_WINE_RUN_FAKE "${CMAKE_BINARY_DIR}/wine-run-fake")
+
+if(CMAKE_CROSSCOMPILING AND WIN32)
+  foreach(QUILLO_WINE_PREFIX_NAME real fake)
+    configure_file(${CMAKE_CURRENT_LIST_DIR}/wine-run.in
+      ${CMAKE_BINARY_DIR}/wine-run-${QUILLO_WINE_PREFIX_NAME} @ONLY
+      FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                       WORLD_READ WORLD_EXECUTE)
+  endforeach()
+endif()
+
+# quillo_wine_test(<target> [FAKE_BROWSER] [SITE_PORT] [PROPERTIES <name> <value>...])
+#
+# Adds every GoogleTest case of <target> as a CTest test run under Wine. The
+# cases are listed when ctest starts (the build itself needs no Wine).
+#   FAKE_BROWSER  run in the prefix where the fake browser control is registered
+#   SITE_PORT     the tests open the site stub's fixed loopback port, so they
+#                 take a shared lock and never run at the same time
+#   PROPERTIES    further test properties for every case
+function(quillo_wine_test target)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "FAKE_BROWSER;SITE_PORT" "" "PROPERTIES")
+  if(arg_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "quillo_wine_test: unexpected arguments ${arg_UNPARSED_ARGUMENTS}")
+  endif()
+  if(NOT (CMAKE_CROSSCOMPILING AND WIN32))
+    return()
+  endif()
+
+  # gtest_discover_tests reads the target's emulator when it is called, so it
+  # has to be set first.
+  if(arg_FAKE_BROWSER)
+    set_property(TARGET ${target} PROPERTY CROSSCOMPILING_EMULATOR "${QUILLO_WINE_RUN_FAKE}")
+    # The prefix registers the fake before ctest runs: build it with the test.
+    set_property(GLOBAL APPEND PROPERTY QUILLO_FAKE_BROWSER_TESTS ${target})
+  else()
+    set_property(TARGET ${target} PROPERTY CROSSCOMPILING_EMULATOR "${QUILLO_WINE_RUN_REAL}")
+  endif()
+
+  set(properties ${arg_PROPERTIES})
+  if(arg_SITE_PORT)
+    list(APPEND properties RESOURCE_LOCK quillo_site_port)
+  endif()
+
+  gtest_discover_tests(${target}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 120
+    PROPERTIES ${properties})
+endfunction()
+
+# Called once all test folders are added: fake_browser may come after its users.
+function(quillo_wine_tests_done)
+  get_property(users GLOBAL PROPERTY QUILLO_FAKE_BROWSER_TESTS)
+  if(users AND TARGET fake_browser)
+    foreach(user ${users})
+      add_dependencies(${user} fake_browser)
+    endforeach()
+  endif()
+endfunction()
