@@ -154,6 +154,7 @@ struct Withheld {
   bool answerRequests;
   bool supply[3];
 };
+void PrintTo(const Withheld &withheld, std::ostream *out) { *out << withheld.name; }
 
 class PluginWithheldFunctions : public testing::TestWithParam<Withheld> {};
 

@@ -1,5 +1,6 @@
 // A player folder without the updater: init behaves exactly as with it, and
-// an updater in the current directory still does not run.
+// an updater in the current directory does not run in its place (a lookup
+// relative to the current directory would find and start it).
 #include <gtest/gtest.h>
 
 #include "UpdaterLog.h"

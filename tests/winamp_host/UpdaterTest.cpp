@@ -43,8 +43,11 @@ TEST(UpdaterLaunch, StartsHiddenWithTheVersionAtEveryInit) {
   ExpectHiddenWithVersion(entries[1]);
 }
 
-// The updater is looked for beside the player's program, never in whatever
-// folder the player was started from.
+// With an updater both beside the player's program and in the current
+// directory, the one beside the program runs, and only it. (Wine's shell
+// itself prefers the program's folder for a relative name; the program
+// without an updater beside it shows that the current directory is never
+// tried.)
 TEST(UpdaterLaunch, IgnoresAnUpdaterPlantedInTheCurrentDirectory) {
   UpdaterLog log;
   PlantedUpdater planted(StandInBesideProgram());
