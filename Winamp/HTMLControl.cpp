@@ -1,5 +1,8 @@
 #include "HTMLControl.h"
 
+#include <mshtml.h>
+
+#include <cstdio>
 #include <cstring>
 
 #include "ComPtr.h"
@@ -103,6 +106,55 @@ STDMETHODIMP HTMLControl::GetExternal(IDispatch **out) {
 }
 
 DWORD HTMLControl::GetDownloadFlags() { return kDownloadFlags; }
+
+namespace {
+
+// A host colour (red in the low byte) as the page's RRGGBB number.
+unsigned PageColour(int index) {
+  COLORREF colour = skinColour ? skinColour(index) : GetSysColor(index == 0 || index == 19 ? COLOR_WINDOW : COLOR_WINDOWTEXT);
+  return (GetRValue(colour) << 16) | (GetGValue(colour) << 8) | GetBValue(colour);
+}
+
+}  // namespace
+
+void HTMLControl::ShowErrorPage(const wchar_t *message) {
+  IWebBrowser2 *browser2 = GetWebBrowser2();
+  if (!browser2) return;
+  ComPtr<IDispatch> documentDispatch;
+  if (FAILED(browser2->get_Document(documentDispatch.Receive())) || !documentDispatch) return;
+  ComPtr<IHTMLDocument2> document;
+  if (!documentDispatch.As(IID_IHTMLDocument2, document)) return;
+
+  wchar_t head[1024];
+  const unsigned border = PageColour(18);
+  _snwprintf(head, sizeof head / sizeof head[0] - 1,
+             L"<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">"
+             L"<html><head><title>Navigation Failed</title></head>"
+             L"<body style=\"margin:0;border:0;padding:10px;overflow:hidden;background-color:#%06X\" scroll=\"no\">"
+             L"<div align=\"center\"><div style=\"width:350px;padding:10px;text-align:left;"
+             L"font-family:Verdana,Arial;font-size:70%%;background-color:#%06X;color:#%06X;"
+             L"border:2px solid #%06X\"><b style=\"color:#%06X\">Sorry:</b><br>",
+             PageColour(0), PageColour(19), border, border, PageColour(1));
+  head[sizeof head / sizeof head[0] - 1] = L'\0';
+  const wchar_t *parts[3] = {head, message ? message : L"", L"</div></div></body></html>"};
+
+  SAFEARRAY *lines = SafeArrayCreateVector(VT_VARIANT, 0, 3);
+  if (!lines) return;
+  VARIANT *slots = nullptr;
+  if (FAILED(SafeArrayAccessData(lines, reinterpret_cast<void **>(&slots)))) {
+    SafeArrayDestroy(lines);
+    return;
+  }
+  for (int i = 0; i < 3; ++i) {
+    V_VT(&slots[i]) = VT_BSTR;
+    V_BSTR(&slots[i]) = SysAllocString(parts[i]);
+  }
+  SafeArrayUnaccessData(lines);
+  document->write(lines);
+  document->close();
+  // Destroying the array frees the three strings.
+  SafeArrayDestroy(lines);
+}
 
 void FitToParent(HTMLControl *control) {
   if (!control) return;

@@ -29,6 +29,10 @@ class HTMLControl : public HTMLContainer {
 
   virtual DWORD GetDownloadFlags();
 
+  // Writes a small "Navigation Failed" page holding the message into the
+  // browser's current document; nothing happens without a document.
+  void ShowErrorPage(const wchar_t *message);
+
  private:
   // Until the first Navigate the browser reports "uninitialised", which must
   // not count as busy or the start page would never be asked for.

@@ -203,3 +203,18 @@ TEST_F(RealBrowser, TeardownLeavesNoReferenceAndEndsTheThreadLoop) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RealBrowser, ErrorPageNeedsADocument) {
+  // Without a rendering engine Wine's control has no document to write into.
+  IDispatch *document = nullptr;
+  control->GetWebBrowser2()->get_Document(&document);
+  ASSERT_EQ(nullptr, document);
+  control->ShowErrorPage(L"The site did not answer.");
+  control->ShowErrorPage(nullptr);
+  PumpFor(200);
+  EXPECT_TRUE(control->events.empty()) << "no navigation comes of it";
+}
+
+}  // namespace
