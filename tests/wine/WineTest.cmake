@@ -52,9 +52,12 @@ function(quillo_wine_test target)
     list(APPEND properties RESOURCE_LOCK quillo_site_port)
   endif()
 
+  # NO_PRETTY_VALUES: a parameter's printed value (often bytes of a pointer)
+  # stays out of the test's name, which is then the same in every build.
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 120
+    NO_PRETTY_VALUES
     PROPERTIES ${properties})
 endfunction()
 
