@@ -86,8 +86,8 @@ collect_deliverables() {
       exit 1
     fi
     cp "$file" "$root/dist/"
+    echo "build.sh: dist/$(basename "$file")"
   done
-  echo "build.sh: deliverables in $root/dist: $(cd "$root/dist" && ls | tr '\n' ' ')"
 }
 
 case ${1:-} in

@@ -44,8 +44,8 @@ start_display() {
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp \
     3>"$dir/display.tmp" </dev/null >"$dir/xvfb.log" 2>&1 &
   echo $! >"$dir/xvfb.pid"
-  local i
-  for i in $(seq 100); do
+  local _
+  for _ in $(seq 100); do
     [ -s "$dir/display.tmp" ] && break
     xvfb_alive || break
     sleep 0.1
@@ -132,7 +132,9 @@ case $action in
   down)
     rm -f "$dir/env"
     for name in "${prefixes[@]}"; do
-      [ -d "$dir/$name" ] && WINEPREFIX=$dir/$name "$wineserver" -k >/dev/null 2>&1 || true
+      if [ -d "$dir/$name" ]; then
+        WINEPREFIX=$dir/$name "$wineserver" -k >/dev/null 2>&1 || true
+      fi
     done
     if xvfb_alive; then kill "$(cat "$dir/xvfb.pid")" 2>/dev/null || true; fi
     rm -f "$dir/xvfb.pid" "$dir/display"
