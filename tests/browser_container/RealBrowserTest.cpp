@@ -9,7 +9,7 @@
 #include "ModuleState.h"
 #include "OleScope.h"
 #include "RecordingControl.h"
-#include "SiteStubProcess.h"
+#include "SiteStub.h"
 
 namespace {
 
@@ -30,6 +30,13 @@ RECT PlacementIn(HWND host, HWND window) {
 std::string Show(const RECT &r) {
   return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
          std::to_string(r.bottom);
+}
+
+// Request lines once at least n arrived, running this thread's messages
+// meanwhile (the browser needs them to make progress), or after timeoutMs.
+std::vector<std::string> WaitForRequests(const SiteStub &site, size_t n, int timeoutMs) {
+  PumpUntil([&] { return site.Requests().size() >= n; }, timeoutMs);
+  return site.Requests();
 }
 
 size_t CountOf(const std::vector<std::string> &lines, const std::string &line) {
@@ -90,7 +97,7 @@ TEST_F(RealBrowser, IsCreatedSitedAndActivatedInPlace) {
 
 TEST_F(RealBrowser, NavigateSendsTheAnsiAddressAsConverted) {
   ASSERT_EQ(1252u, GetACP()) << "the expected texts below assume the Western code page";
-  SiteStubProcess site;
+  SiteStub site;
   ASSERT_TRUE(site.Start());
   const std::string query =
       "/winamp.php?player=winamp&plugin_version=1.3&musica=a%20b%26c%2D%2E%7E&artista=\xE7\xE9&segundos=200";
@@ -98,7 +105,7 @@ TEST_F(RealBrowser, NavigateSendsTheAnsiAddressAsConverted) {
   control->SetVisible(true);
   control->Navigate(address.c_str());
 
-  const auto requests = site.WaitForRequests(1, 10000);
+  const auto requests = WaitForRequests(site, 1, 10000);
   ASSERT_EQ(1u, requests.size());
   // Wine writes %2D %2E %7E back as - . ~ and sends the code page's bytes raw.
   EXPECT_EQ("GET /winamp.php?player=winamp&plugin_version=1.3&musica=a%20b%26c-.~&artista=\xE7\xE9&segundos=200 HTTP/1.1",
@@ -113,9 +120,9 @@ TEST_F(RealBrowser, NavigateSendsTheAnsiAddressAsConverted) {
 }
 
 TEST_F(RealBrowser, FailedNavigationShowsTheBlankPageOnce) {
-  SiteStubProcess site;
+  SiteStub site;
   ASSERT_TRUE(site.Start());
-  ASSERT_TRUE(site.SetStatus(404));
+  site.SetStatus(404);
   const std::string address = "http://127.0.0.1:" + std::to_string(site.Port()) + "/winamp.php?t=1";
   control->SetVisible(true);
   control->Navigate(address.c_str());
@@ -128,7 +135,7 @@ TEST_F(RealBrowser, FailedNavigationShowsTheBlankPageOnce) {
                            [](const std::string &e) { return e.rfind("NavigateError 'about:blank'", 0) == 0; });
       },
       10000));
-  EXPECT_EQ(1u, site.WaitForRequests(2, 1500).size()) << "the failed page is not asked for again";
+  EXPECT_EQ(1u, WaitForRequests(site, 2, 1500).size()) << "the failed page is not asked for again";
   EXPECT_EQ(1u, CountOf(control->events, "BeforeNavigate2 'about:blank'"));
   EXPECT_EQ(1u, CountOf(control->events, "NavigateError '" + address + "' 404"));
 }
@@ -136,10 +143,10 @@ TEST_F(RealBrowser, FailedNavigationShowsTheBlankPageOnce) {
 TEST_F(RealBrowser, BusyOnlyOnceANavigationIsUnderway) {
   EXPECT_EQ(0, control->GetReadyState());
   EXPECT_FALSE(control->IsBusy()) << "a browser that was never asked to navigate is free";
-  SiteStubProcess site;
+  SiteStub site;
   ASSERT_TRUE(site.Start());
   control->Navigate(("http://127.0.0.1:" + std::to_string(site.Port()) + "/").c_str());
-  site.WaitForRequests(1, 10000);
+  WaitForRequests(site, 1, 10000);
   EXPECT_EQ(1, control->GetReadyState());
   EXPECT_TRUE(control->IsBusy());
 }
@@ -189,12 +196,12 @@ TEST_F(RealBrowser, FitToParentFollowsTheHost) {
 }
 
 TEST_F(RealBrowser, TeardownLeavesNoReferenceAndEndsTheThreadLoop) {
-  SiteStubProcess site;
+  SiteStub site;
   ASSERT_TRUE(site.Start());
   control->SetVisible(true);
   HWND window = control->GetBrowserWindow();
   control->Navigate(("http://127.0.0.1:" + std::to_string(site.Port()) + "/").c_str());
-  site.WaitForRequests(1, 10000);
+  WaitForRequests(site, 1, 10000);
   PumpFor(300);
 
   EXPECT_TRUE(CloseLikeTheBrowserThread()) << "a reference stayed behind";
