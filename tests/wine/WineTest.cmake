@@ -13,6 +13,12 @@ set(QUILLO_WINE_RUN_FAKE "${CMAKE_BINARY_DIR}/wine-run-fake")
 
 if(CMAKE_CROSSCOMPILING AND WIN32)
   foreach(QUILLO_WINE_PREFIX_NAME real fake)
+    # The file in the prefix that says it can serve the tests (testbed.sh).
+    if(QUILLO_WINE_PREFIX_NAME STREQUAL "fake")
+      set(QUILLO_WINE_READY_MARKER .quillo-fake-registered)
+    else()
+      set(QUILLO_WINE_READY_MARKER .quillo-ready)
+    endif()
     configure_file(${CMAKE_CURRENT_LIST_DIR}/wine-run.in
       ${CMAKE_BINARY_DIR}/wine-run-${QUILLO_WINE_PREFIX_NAME} @ONLY
       FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE

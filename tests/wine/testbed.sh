@@ -102,10 +102,13 @@ warm() {
   WINEPREFIX=$pfx DISPLAY=$display "$wine64" cmd /c exit </dev/null >>"$dir/warm-$1.log" 2>&1
 }
 
+# The launcher of prefix "fake" runs nothing until the marker says that the
+# fake serves the browser's class id there.
 register_fake() {
   local dll=$build/tests/fake_browser/fake_browser.dll
+  rm -f "$dir/fake/.quillo-fake-registered"
   if [ ! -e "$dll" ]; then
-    echo "testbed: $dll not built; prefix fake keeps Wine's browser control"
+    echo "testbed: $dll not built; tests in prefix fake will not run"
     return 0
   fi
   if ! WINEPREFIX=$dir/fake DISPLAY=$display \
@@ -113,6 +116,7 @@ register_fake() {
     echo "testbed: registering $dll failed (see $dir/register-fake.log)" >&2
     exit 1
   fi
+  touch "$dir/fake/.quillo-fake-registered"
 }
 
 case $action in
