@@ -464,6 +464,25 @@ TEST_F(FakeBrowserTest, FailedNavigationsReportTheirStatusThenComplete) {
   }
 }
 
+TEST_F(FakeBrowserTest, RedirectStatusCompletesAndNavigate2TakesAVariantAddress) {
+  stub_->SetStatus(302);
+  IWebBrowser2 *browser = Create();
+  SiteAndConnect(browser);
+  VARIANT url, flags;
+  VariantInit(&url);
+  V_VT(&url) = VT_BSTR;
+  V_BSTR(&url) = SysAllocString(StubUrl(L"/moved?a=1").c_str());
+  VariantInit(&flags);  // VT_EMPTY
+  EXPECT_EQ(browser->Navigate2(&url, &flags, nullptr, nullptr, nullptr), S_OK);
+  ASSERT_TRUE(WaitForEvent(kDocumentComplete));
+  EXPECT_TRUE(site_->EventsOf(kNavigateError).empty());
+  EXPECT_EQ(stub_->Requests(), std::vector<std::string>{"GET /moved?a=1 HTTP/1.1"});
+  EXPECT_TRUE(LogHas("IWebBrowser2::Navigate2 http://127.0.0.1:" + std::to_string(stub_->Port()) +
+                     "/moved?a=1 flags=empty"));
+  VariantClear(&url);
+  CloseAndRelease(browser);
+}
+
 TEST_F(FakeBrowserTest, AboutBlankCompletesWithoutAnyRequest) {
   IWebBrowser2 *browser = Create();
   SiteAndConnect(browser);
