@@ -444,8 +444,8 @@ STDMETHODIMP FakeBrowser::Navigate2(VARIANT *url, VARIANT *flags, VARIANT *targe
 HRESULT FakeBrowser::StartNavigation(const char *method, BSTR url, VARIANT *flags) {
   RecordNavigateTime();
   std::wstring address(url ? url : L"", url ? SysStringLen(url) : 0);
-  LogF("%s::%s %s flags=%s", BrowserName(), method, Utf8(address.c_str(), static_cast<int>(address.size())).c_str(),
-       FlagsText(flags).c_str());
+  Log(std::string(BrowserName()) + "::" + method + " " +
+      Utf8(address.c_str(), static_cast<int>(address.size())) + " flags=" + FlagsText(flags));
   const LONG navigation = ++navigation_;  // supersedes any pending completion
   url_ = address;
   readyState_ = READYSTATE_LOADING;
