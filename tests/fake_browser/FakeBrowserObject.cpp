@@ -473,7 +473,8 @@ void FakeBrowser::OnFetchDone(LONG navigation, DWORD status) {
   if (status >= 200 && status < 400) {
     readyState_ = READYSTATE_COMPLETE;
     FireUrlEvent(DISPID_NAVIGATECOMPLETE2, "NavigateComplete2", url);
-    FireUrlEvent(DISPID_DOCUMENTCOMPLETE, "DocumentComplete", url);
+    // A sink that navigated again from inside the event replaced this page.
+    if (navigation == navigation_) FireUrlEvent(DISPID_DOCUMENTCOMPLETE, "DocumentComplete", url);
   } else {
     FireNavigateError(url, static_cast<LONG>(status));
     if (navigation == navigation_) readyState_ = READYSTATE_COMPLETE;

@@ -382,6 +382,12 @@ TEST_F(FakeBrowserTest, NavigateFetchesTheExactAddressAndCompletesOnTheObjectsTh
   browser->get_ReadyState(&state);
   EXPECT_EQ(state, READYSTATE_UNINITIALIZED);
 
+  std::vector<READYSTATE> statesInEvents;
+  site_->onEvent = [&](const TestSite::Event &) {
+    READYSTATE now;
+    browser->get_ReadyState(&now);
+    statesInEvents.push_back(now);
+  };
   const std::wstring url = StubUrl(L"/winamp.php?player=winamp&t=a%20b&x=%2D%2E%7E");
   EXPECT_EQ(NavigateWithFlags(browser, url), S_OK);
   browser->get_ReadyState(&state);
@@ -410,6 +416,9 @@ TEST_F(FakeBrowserTest, NavigateFetchesTheExactAddressAndCompletesOnTheObjectsTh
   // Cancel, Headers, PostData, TargetFrameName, Flags, URL, pDisp.
   EXPECT_EQ(events[0].types, "400B 400C 400C 400C 400C 400C 9");
   EXPECT_EQ(events[1].types, "400C 9");
+  EXPECT_EQ(statesInEvents,
+            (std::vector<READYSTATE>{READYSTATE_LOADING, READYSTATE_COMPLETE, READYSTATE_COMPLETE}));
+  site_->onEvent = nullptr;
 
   EXPECT_TRUE(LogHas("IWebBrowser2::Navigate " + narrow + " flags=12"));
   EXPECT_EQ(LogLinesStarting({"event "}),
@@ -480,6 +489,29 @@ TEST_F(FakeBrowserTest, RedirectStatusCompletesAndNavigate2TakesAVariantAddress)
   EXPECT_TRUE(LogHas("IWebBrowser2::Navigate2 http://127.0.0.1:" + std::to_string(stub_->Port()) +
                      "/moved?a=1 flags=empty"));
   VariantClear(&url);
+  CloseAndRelease(browser);
+}
+
+// What the plugin's control does after a failure: a blank page, navigated to
+// from inside NavigateError.
+TEST_F(FakeBrowserTest, NavigatingFromInsideAnEventStartsAFreshNavigation) {
+  stub_->SetStatus(404);
+  IWebBrowser2 *browser = Create();
+  SiteAndConnect(browser);
+  site_->onEvent = [&](const TestSite::Event &e) {
+    if (e.id == kNavigateError) NavigateWithFlags(browser, L"about:blank");
+  };
+  NavigateWithFlags(browser, StubUrl(L"/missing"));
+  ASSERT_TRUE(WaitForEvent(kDocumentComplete));
+  std::vector<std::string> seen;
+  for (const auto &e : site_->Events()) seen.push_back(std::to_string(e.id) + " " + e.url);
+  const std::string missing = "http://127.0.0.1:" + std::to_string(stub_->Port()) + "/missing";
+  EXPECT_EQ(seen, (std::vector<std::string>{"250 " + missing, "271 " + missing, "250 about:blank",
+                                            "252 about:blank", "259 about:blank"}));
+  READYSTATE state;
+  browser->get_ReadyState(&state);
+  EXPECT_EQ(state, READYSTATE_COMPLETE);
+  site_->onEvent = nullptr;
   CloseAndRelease(browser);
 }
 

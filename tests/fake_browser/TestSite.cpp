@@ -153,5 +153,6 @@ STDMETHODIMP TestSite::Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS *params,
       break;
   }
   events_.push_back(e);
+  if (onEvent) onEvent(e);
   return invokeResult;
 }

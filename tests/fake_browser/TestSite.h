@@ -10,6 +10,7 @@
 #include <ocidl.h>
 #include <oleidl.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,8 @@ class TestSite : public IOleClientSite,
   bool cancelNavigation = false;
   bool offerHostInfo = true;
   LONG downloadControl = 0x4030;
+  // Runs inside Invoke after an event was recorded, as a container's hook would.
+  std::function<void(const Event &)> onEvent;
   std::vector<std::string> calls;  // site methods the browser called
 
   // IUnknown
