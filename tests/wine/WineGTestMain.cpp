@@ -36,6 +36,18 @@ void SilenceDebugOutput() {
   }
 }
 
+// A crash names its exception and address in the test's output and ends the
+// process at once, instead of going through the debugger launch, after which
+// the emulated process sometimes hangs until the test's time-out.
+LONG WINAPI EndOnCrash(EXCEPTION_POINTERS* info) {
+  const EXCEPTION_RECORD* record = info->ExceptionRecord;
+  std::fprintf(stderr, "\nunhandled exception %08lX at %p\n",
+               static_cast<unsigned long>(record->ExceptionCode), record->ExceptionAddress);
+  std::fflush(stderr);
+  TerminateProcess(GetCurrentProcess(), record->ExceptionCode);
+  return EXCEPTION_CONTINUE_SEARCH;
+}
+
 // The launcher (wine-run.in) names a file in which the program records that it
 // started and, once the tests ran, their result: a crash can end the emulated
 // process with status 0, and only the missing result then shows it.
@@ -71,6 +83,7 @@ int main(int argc, char** argv) {
   // A crash ends the process with its code instead of waiting in a dialog.
   SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
   SilenceDebugOutput();
+  SetUnhandledExceptionFilter(EndOnCrash);
   // Plain "\n" line ends: CTest parses the test list line by line.
   _setmode(_fileno(stdout), _O_BINARY);
   StatusFile status;

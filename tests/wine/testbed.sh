@@ -28,6 +28,15 @@ export WINEDLLOVERRIDES='mscoree=;winemenubuilder.exe=d'
 # Windows path of a Linux path, through Wine's Z: drive.
 winpath() { local p=$1; echo "Z:${p//\//\\}"; }
 
+stop_prefixes() {
+  local name
+  for name in "${prefixes[@]}"; do
+    if [ -d "$dir/$name" ]; then
+      WINEPREFIX=$dir/$name "$wineserver" -k >/dev/null 2>&1 || true
+    fi
+  done
+}
+
 xvfb_alive() {
   local pid
   [ -r "$dir/xvfb.pid" ] && pid=$(cat "$dir/xvfb.pid") && [ -n "$pid" ] &&
@@ -40,6 +49,8 @@ start_display() {
     return
   fi
   rm -f "$dir/display" "$dir/env"
+  # Wine processes still tied to an earlier display would serve the tests.
+  stop_prefixes
   # Xvfb picks a free display number and writes it to fd 3 once it accepts clients.
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp \
     3>"$dir/display.tmp" </dev/null >"$dir/xvfb.log" 2>&1 &
@@ -135,11 +146,7 @@ case $action in
     ;;
   down)
     rm -f "$dir/env"
-    for name in "${prefixes[@]}"; do
-      if [ -d "$dir/$name" ]; then
-        WINEPREFIX=$dir/$name "$wineserver" -k >/dev/null 2>&1 || true
-      fi
-    done
+    stop_prefixes
     if xvfb_alive; then kill "$(cat "$dir/xvfb.pid")" 2>/dev/null || true; fi
     rm -f "$dir/xvfb.pid" "$dir/display"
     ;;
