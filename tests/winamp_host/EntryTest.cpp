@@ -1,7 +1,9 @@
 // The export, init and quit, seen from the host.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "WinampHost.h"
 
@@ -156,7 +158,33 @@ struct Withheld {
 };
 void PrintTo(const Withheld &withheld, std::ostream *out) { *out << withheld.name; }
 
-class PluginWithheldFunctions : public testing::TestWithParam<Withheld> {};
+// The view's browser is the fake control, asked not to fetch anything: these
+// tests are about the host functions, not about pages.
+class PluginWithheldFunctions : public testing::TestWithParam<Withheld> {
+ protected:
+  void SetUp() override {
+#ifdef QUILLO_FAKE_BROWSER_PATH
+    std::string path = QUILLO_FAKE_BROWSER_PATH;
+    std::wstring wide(path.begin(), path.end());
+    if (!wide.empty() && wide[0] == L'/') wide = L"Z:" + wide;
+    std::replace(wide.begin(), wide.end(), L'/', L'\\');
+    fake = LoadLibraryW(wide.c_str());
+    ASSERT_NE(fake, nullptr);
+    auto setOptions = reinterpret_cast<void(__cdecl *)(unsigned)>(
+        reinterpret_cast<void *>(GetProcAddress(fake, "FakeBrowser_SetOptions")));
+    ASSERT_NE(setOptions, nullptr);
+    setOptions(1u << 4);  // Navigate is recorded only
+#else
+    GTEST_SKIP() << "the fake browser control is not built";
+#endif
+  }
+  int FakeObjects() {
+    auto liveObjects = reinterpret_cast<int(__cdecl *)()>(
+        reinterpret_cast<void *>(GetProcAddress(fake, "FakeBrowser_LiveObjects")));
+    return liveObjects ? liveObjects() : -1;
+  }
+  HMODULE fake = nullptr;
+};
 
 TEST_P(PluginWithheldFunctions, StillWork) {
   const Withheld &withheld = GetParam();
@@ -175,19 +203,30 @@ TEST_P(PluginWithheldFunctions, StillWork) {
 
   HWND view = host.OpenView();
   ASSERT_NE(view, nullptr);
+  ASSERT_EQ(FakeObjects(), 1) << "the view's browser is not the fake";
   host.PumpFor(300);
   InvalidateRect(view, nullptr, TRUE);
   UpdateWindow(view);
   host.PumpFor(200);
 
+  int callsOf[4] = {};
+  for (const HostCall &call : host.Calls(HostCall::HostFunction)) ++callsOf[call.function];
   for (int function = 1; function <= 3; ++function) {
     bool supplied = withheld.answerRequests && withheld.supply[function - 1];
-    if (supplied) continue;
-    for (const HostCall &call : host.Calls(HostCall::HostFunction))
-      EXPECT_NE(call.function, function) << "withheld function " << function << " was called";
+    if (!supplied) {
+      EXPECT_EQ(callsOf[function], 0) << "withheld function " << function << " was called";
+    }
+  }
+  // The pre-handler sees every dialog message, the border painter each paint.
+  if (withheld.answerRequests && withheld.supply[1]) {
+    EXPECT_GT(callsOf[2], 0);
+  }
+  if (withheld.answerRequests && withheld.supply[2]) {
+    EXPECT_GT(callsOf[3], 0);
   }
 
   host.CloseView();
+  EXPECT_TRUE(host.WaitForViewThreads(10000));
   host.Quit();
   EXPECT_EQ(GetWindowLongPtrW(host.PlayerWindow(), GWLP_WNDPROC),
             reinterpret_cast<LONG_PTR>(host.PlayerOwnProc()));
