@@ -310,7 +310,7 @@ LRESULT Host::HandlePlayer(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         break;
       }
       case kQueryScriptingObject:
-        result = reinterpret_cast<LRESULT>(static_cast<IDispatch *>(&scripting));
+        if (answerScriptingObject) result = reinterpret_cast<LRESULT>(static_cast<IDispatch *>(&scripting));
         break;
       default: {
         auto answer = player.otherAnswers.find(lParam);

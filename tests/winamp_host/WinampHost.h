@@ -119,6 +119,7 @@ class Host {
   INT_PTR itemIdToAssign = 0x5A17;        // written into the 0x126 record
   PlayerScript player;
   CountingDispatch scripting;
+  bool answerScriptingObject = true;      // false: query 3020 answers 0
   // Host function 1 and 2's answers (called on whichever thread calls them).
   std::function<COLORREF(int)> colourOf = [](int index) { return RGB(0x10 + index, 0x20, 0x30); };
   std::function<INT_PTR(HWND, UINT, WPARAM, LPARAM)> preHandler = [](HWND, UINT, WPARAM, LPARAM) {
