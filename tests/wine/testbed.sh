@@ -148,7 +148,8 @@ case $action in
     rm -f "$dir/env"
     stop_prefixes
     if xvfb_alive; then kill "$(cat "$dir/xvfb.pid")" 2>/dev/null || true; fi
-    rm -f "$dir/xvfb.pid" "$dir/display"
+    # Launchers killed at a time-out leave their status files behind.
+    rm -f "$dir/xvfb.pid" "$dir/display" "$dir"/status.*
     ;;
   *)
     usage
