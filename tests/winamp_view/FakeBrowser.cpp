@@ -10,7 +10,7 @@ HMODULE module = nullptr;
 
 template <class F>
 F Function(const char *name) {
-  return module ? reinterpret_cast<F>(GetProcAddress(module, name)) : nullptr;
+  return module ? reinterpret_cast<F>(reinterpret_cast<void *>(GetProcAddress(module, name))) : nullptr;
 }
 
 std::wstring WindowsPath(std::string path) {

@@ -1,5 +1,7 @@
 #include "ViewFixture.h"
 
+#include <cstdio>
+
 namespace view_test {
 
 void ViewTest::SetUp() {
@@ -12,6 +14,13 @@ void ViewTest::SetUp() {
 }
 
 void ViewTest::TearDown() {
+  if (HasFailure()) {
+    std::string log;
+    for (const std::string &line : fake_browser::Log()) log += "  " + line + "\n";
+    std::string requests;
+    for (const std::string &line : site.Requests()) requests += "  " + line + "\n";
+    std::printf("fake browser log:\n%ssite requests:\n%s", log.c_str(), requests.c_str());
+  }
   host.CloseView();
   EXPECT_TRUE(host.WaitForViewThreads(10000)) << "a browser thread did not end";
 }
@@ -19,7 +28,7 @@ void ViewTest::TearDown() {
 std::vector<LPARAM> ViewTest::PlayerQueryIds() const {
   std::vector<LPARAM> ids;
   for (const winamp_host::HostCall &call : host.Calls(winamp_host::HostCall::Player))
-    if (call.message == WM_USER) ids.push_back(call.lParam);
+    if (call.message == WM_USER && call.lParam != kNewTrack) ids.push_back(call.lParam);
   return ids;
 }
 

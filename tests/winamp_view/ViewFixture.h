@@ -23,7 +23,8 @@ class ViewTest : public testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  // The WM_USER ids the player window received since the last ClearCalls.
+  // The WM_USER ids the player window received since the last ClearCalls,
+  // less the track-start notices the test itself sent.
   std::vector<LPARAM> PlayerQueryIds() const;
   // Pumps the host thread (the browser thread's player queries need it)
   // until the site stub has seen n requests.
