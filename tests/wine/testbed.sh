@@ -110,7 +110,14 @@ warm() {
   local pfx=$dir/$1
   # Fails harmlessly when the server already runs.
   WINEPREFIX=$pfx "$wineserver" -p </dev/null >/dev/null 2>&1 || true
-  WINEPREFIX=$pfx DISPLAY=$display "$wine64" cmd /c exit </dev/null >>"$dir/warm-$1.log" 2>&1
+  # Right after a prefix was made its first program can fail to start; that
+  # only costs the warm-up, so try once more and go on either way.
+  local try
+  for try in 1 2; do
+    WINEPREFIX=$pfx DISPLAY=$display "$wine64" cmd /c exit </dev/null >>"$dir/warm-$1.log" 2>&1 && return 0
+    sleep 1
+  done
+  return 0
 }
 
 # The launcher of prefix "fake" runs nothing until the marker says that the
