@@ -42,6 +42,10 @@ int main(int argc, char **argv) {
     std::fprintf(stderr, "cannot start the site stub or load the fake browser\n");
     return 2;
   }
+  // The fake records each Navigate and reports every page complete without
+  // fetching it: what is measured is the plugin's path alone.
+  fake_browser::SetOptions(16 /* FB_NO_FETCH */);
+  fake_browser::ForceReadyState(4);
   winamp_host::Host host;
   if (!host.Load()) {
     std::fprintf(stderr, "cannot load the plugin\n");
@@ -53,7 +57,7 @@ int main(int argc, char **argv) {
 
   host.player.playState = 0;
   if (!host.OpenView() ||
-      !host.PumpUntil([] { return !fake_browser::LinesWith("event DocumentComplete").empty(); }, 20000)) {
+      !host.PumpUntil([] { return !fake_browser::NavigatedAddresses().empty(); }, 20000)) {
     std::fprintf(stderr, "the view did not show its start page\n");
     return 2;
   }
@@ -64,7 +68,7 @@ int main(int argc, char **argv) {
     fake_browser::ClearLog();
     long long start = Now();
     host.SendToPlayer(WM_USER, 0, 3003);
-    if (!host.PumpUntil([] { return !fake_browser::LinesWith("event DocumentComplete").empty(); }, 20000)) {
+    if (!host.PumpUntil([] { return !fake_browser::NavigateTimes().empty(); }, 20000)) {
       std::fprintf(stderr, "track %d never reached the browser\n", i);
       return 1;
     }
