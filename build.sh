@@ -64,8 +64,10 @@ register_qemu() {
 build_trees() {
   cmake -S "$root" -B "$root/build/native"
   cmake --build "$root/build/native" -j"$jobs"
+  # SITE_HOST in the environment names the lyrics site the shipped plugin uses.
   cmake -S "$root" -B "$root/build/i686" -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-i686-w64-mingw32.cmake"
+    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-i686-w64-mingw32.cmake" \
+    ${SITE_HOST:+-DSITE_HOST="$SITE_HOST"}
   cmake --build "$root/build/i686" -j"$jobs"
 }
 
