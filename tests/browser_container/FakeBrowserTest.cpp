@@ -232,12 +232,9 @@ class FakeControl : public FakeBrowserFixture {
   }
   // The browser thread's teardown; true when the last reference went.
   bool Close() {
-    if (IWebBrowser2 *browser = control->GetWebBrowser2()) browser->Stop();
-    control->DestroyControl();
-    control->CloseBrowser();
-    const ULONG left = control->Release();
+    RecordingControl *closing = control;
     control = nullptr;
-    return left == 0;
+    return closing->CloseLikeTheBrowserThread();
   }
   std::string SiteAddress(SiteStub &site, const std::string &path) {
     return "http://127.0.0.1:" + std::to_string(site.Port()) + path;

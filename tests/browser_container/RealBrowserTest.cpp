@@ -56,12 +56,9 @@ class RealBrowser : public ::testing::Test {
 
   // The browser thread's teardown; true when the last reference went with it.
   bool CloseLikeTheBrowserThread() {
-    if (IWebBrowser2 *browser = control->GetWebBrowser2()) browser->Stop();
-    control->DestroyControl();
-    control->CloseBrowser();
-    const ULONG left = control->Release();
+    RecordingControl *closing = control;
     control = nullptr;
-    return left == 0;
+    return closing->CloseLikeTheBrowserThread();
   }
 
   void TearDown() override {
