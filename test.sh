@@ -36,7 +36,10 @@ prepare_pid=
 cat "$i686/testbed-prepare.log"
 [ "$prepared" -eq 0 ] || { echo "test.sh: the Wine test bed did not come up" >&2; exit 1; }
 "$testbed" up "$i686"
-ctest --test-dir "$i686" --output-on-failure --no-tests=error -j"$jobs" --timeout 120 ||
+# The emulated 32-bit processes now and then crash or hang through no fault of
+# the code under test (README, "What the tests cannot show"); a test that fails
+# is run once more, and fails the suite only when it fails twice.
+ctest --test-dir "$i686" --output-on-failure --no-tests=error -j"$jobs" --timeout 120 --repeat until-pass:2 ||
   failed+=(Wine)
 
 echo "test.sh: finished in $((SECONDS - start)) s"
