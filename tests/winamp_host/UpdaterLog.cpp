@@ -64,16 +64,6 @@ PlantedUpdater::~PlantedUpdater() {
   RemoveDirectoryW(folder.c_str());
 }
 
-std::string Utf8(const std::wstring &text) {
-  if (text.empty()) return std::string();
-  int size = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0, nullptr,
-                                 nullptr);
-  std::string result(size, '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), &result[0], size, nullptr,
-                      nullptr);
-  return result;
-}
-
 bool SamePath(const std::string &a, const std::wstring &b) {
   return CompareStringOrdinal(std::wstring(a.begin(), a.end()).c_str(), -1, b.c_str(), -1, TRUE) == CSTR_EQUAL;
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "Utf8.h"
+
 // A fresh log file for the updater stand-in, named to it through
 // QUILLO_UPDATE_LOG (inherited by the processes the test starts).
 class UpdaterLog {
@@ -36,6 +38,5 @@ class PlantedUpdater {
   bool ready = false;
 };
 
-std::string Utf8(const std::wstring &text);
 // Case-insensitive comparison of two Windows paths.
 bool SamePath(const std::string &a, const std::wstring &b);

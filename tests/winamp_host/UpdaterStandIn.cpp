@@ -6,19 +6,7 @@
 
 #include <string>
 
-namespace {
-
-std::string Utf8(const std::wstring &text) {
-  if (text.empty()) return std::string();
-  int size = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0, nullptr,
-                                 nullptr);
-  std::string result(size, '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), &result[0], size, nullptr,
-                      nullptr);
-  return result;
-}
-
-}  // namespace
+#include "Utf8.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   wchar_t logPath[MAX_PATH * 2];
