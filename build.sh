@@ -13,8 +13,12 @@ jobs=$(nproc)
 packages=(
   g++ make cmake googletest libgtest-dev python3
   g++-mingw-w64-i686-posix
-  wine wine64 wine32:i386 wine32-preloader:i386 qemu-user-static xvfb xauth
+  wine wine64 wine32:i386 wine32-preloader:i386 xvfb xauth imagemagick
 )
+# qemu-user 7.2 (bookworm) crashes emulated processes that run several threads;
+# 10 from bookworm-backports does not.
+qemu_suite=bookworm-backports
+qemu_min_version=1:10
 
 # Deliverables of the i686 tree, relative to it; each lands in dist/.
 deliverables=(
@@ -43,20 +47,53 @@ install_packages() {
   apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
+# The backports suite, from the same archive as the machine's own Debian entry.
+add_backports() {
+  local list=/etc/apt/sources.list.d/quillo-backports.sources uris
+  grep -rqs "$qemu_suite" /etc/apt/sources.list /etc/apt/sources.list.d/ && return 0
+  uris=$(awk '/^URIs:/ && !done { print $2; done = 1 }' /etc/apt/sources.list.d/debian.sources 2>/dev/null)
+  [ -n "$uris" ] ||
+    uris=$(awk '$1 == "deb" && $3 == "bookworm" { print $2; exit }' /etc/apt/sources.list 2>/dev/null)
+  if [ -z "$uris" ]; then
+    echo "build.sh: no Debian archive entry found to add $qemu_suite to" >&2
+    exit 1
+  fi
+  printf 'Types: deb\nURIs: %s\nSuites: %s\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' \
+    "$uris" "$qemu_suite" >"$list"
+  apt-get update -q
+}
+
+install_qemu() {
+  local version
+  version=$(dpkg-query -W -f='${Version}' qemu-user 2>/dev/null || true)
+  if [ -n "$version" ] && [ -x /usr/bin/qemu-i386 ] &&
+     dpkg --compare-versions "$version" ge "$qemu_min_version"; then
+    return 0
+  fi
+  need_root "qemu-user $qemu_min_version or later is missing"
+  echo "build.sh: installing qemu-user from $qemu_suite"
+  export DEBIAN_FRONTEND=noninteractive
+  add_backports
+  apt-get install -y -q --no-install-recommends -t "$qemu_suite" qemu-user
+}
+
 # The kernel runs no 32-bit x86 code here: Wine's 32-bit loader runs under
-# qemu, registered with binfmt_misc ("F": the interpreter is opened now, so it
-# also works inside containers).
+# qemu-i386, registered machine-wide with binfmt_misc ("F": the interpreter is
+# opened now, so it also works inside containers). An entry that names another
+# interpreter (7.2's qemu-i386-static, say) is replaced.
 register_qemu() {
-  /lib/ld-linux.so.2 --version >/dev/null 2>&1 && return 0
-  need_root "32-bit programs do not run and qemu-i386 must be registered"
-  local misc=/proc/sys/fs/binfmt_misc
+  local misc=/proc/sys/fs/binfmt_misc interpreter=/usr/bin/qemu-i386
+  if grep -qx "interpreter $interpreter" $misc/qemu-i386 2>/dev/null &&
+     grep -qx enabled $misc/qemu-i386 && /lib/ld-linux.so.2 --version >/dev/null 2>&1; then
+    return 0
+  fi
+  need_root "qemu-i386 must be registered for 32-bit programs"
   [ -e $misc/register ] || mount -t binfmt_misc binfmt_misc $misc
-  # An entry that exists but does not work (no "F", or disabled) is replaced.
   [ -e $misc/qemu-i386 ] && echo -1 >$misc/qemu-i386
-  printf '%s\n' ':qemu-i386:M::\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00:\xff\xff\xff\xff\xff\xfe\xfe\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff:/usr/bin/qemu-i386-static:F' \
+  printf '%s\n' ":qemu-i386:M::\\x7fELF\\x01\\x01\\x01\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x02\\x00\\x03\\x00:\\xff\\xff\\xff\\xff\\xff\\xfe\\xfe\\x00\\xff\\xff\\xff\\xff\\xff\\xff\\xff\\xff\\xfe\\xff\\xff\\xff:$interpreter:F" \
     >$misc/register
   if ! /lib/ld-linux.so.2 --version >/dev/null 2>&1; then
-    echo "build.sh: 32-bit programs still do not run after registering qemu-i386" >&2
+    echo "build.sh: 32-bit programs still do not run after registering $interpreter" >&2
     exit 1
   fi
 }
@@ -95,6 +132,7 @@ collect_deliverables() {
 case ${1:-} in
   --deps)
     install_packages
+    install_qemu
     register_qemu
     ;;
   --no-deps)
@@ -103,6 +141,7 @@ case ${1:-} in
     ;;
   "")
     install_packages
+    install_qemu
     register_qemu
     build_trees
     collect_deliverables
