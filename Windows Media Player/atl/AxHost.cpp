@@ -71,12 +71,12 @@ HRESULT CAxHost::CreateControlEx(LPCOLESTR name, IStream *stream, IUnknown **con
   HRESULT hr;
   if (!license.empty()) {
     ComPtr<IClassFactory2> factory;
-    hr = CoGetClassObject(clsid, CLSCTX_ALL, nullptr, IID_IClassFactory2, factory.ReceiveVoid());
+    hr = CoGetClassObject(clsid, CLSCTX_SERVER, nullptr, IID_IClassFactory2, factory.ReceiveVoid());
     if (FAILED(hr)) return hr;
     ComBstr key(license.c_str());
     hr = factory->CreateInstanceLic(nullptr, nullptr, IID_IUnknown, key, created.ReceiveVoid());
   } else {
-    hr = CoCreateInstance(clsid, nullptr, CLSCTX_ALL, IID_IUnknown, created.ReceiveVoid());
+    hr = CoCreateInstance(clsid, nullptr, CLSCTX_SERVER, IID_IUnknown, created.ReceiveVoid());
   }
   if (FAILED(hr)) return hr;
 

@@ -129,12 +129,13 @@ TEST_F(Registration, UnregisteringWhatIsNotThereSucceedsAndStillBroadcasts) {
 }
 
 // The module's path goes into a quoted script value: a quote in it must come
-// back as it was.
+// back as it was. The copy carries the name the registry's res:// references
+// use, under which the file is installed.
 TEST_F(Registration, APathWithAQuoteIsRegisteredExactly) {
   wchar_t temp[MAX_PATH];
   GetTempPathW(MAX_PATH, temp);
   std::wstring folder = std::wstring(temp) + L"quillo's plug-in ''test''";
-  std::wstring copy = folder + L"\\PluginQuillo.dll";
+  std::wstring copy = folder + L"\\Sorvane.dll";
   CreateDirectoryW(folder.c_str(), nullptr);
   ASSERT_TRUE(CopyFileW(ShippedPlugin().c_str(), copy.c_str(), FALSE));
 
