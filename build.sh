@@ -23,6 +23,7 @@ qemu_min_version=1:10
 # What the i686 build puts into dist/ (cmake/Deliverable.cmake).
 deliverables=(
   ml_quillo.dll
+  PluginQuillo.dll
 )
 
 need_root() {
