@@ -11,7 +11,7 @@ root=$PWD
 jobs=$(nproc)
 
 packages=(
-  g++ make cmake googletest libgtest-dev python3
+  g++ make cmake googletest libgtest-dev python3 libpng-dev
   g++-mingw-w64-i686-posix
   wine wine64 wine32:i386 wine32-preloader:i386 xvfb xauth imagemagick
 )
@@ -23,6 +23,7 @@ qemu_min_version=1:10
 # Deliverables of the i686 tree, relative to it; each lands in dist/.
 deliverables=(
   dist/ml_quillo.dll
+  dist/Corvella0.4.exe
 )
 
 need_root() {
