@@ -5,8 +5,8 @@
 #   corvella_images      the target that draws them
 #   corvella_add_resources(<target>)
 
-set(CORVELLA_RESOURCE_DIR ${CMAKE_CURRENT_LIST_DIR})
-set(CORVELLA_IMAGE_DIR ${CMAKE_CURRENT_BINARY_DIR}/resources)
+set(CORVELLA_RESOURCE_DIR "${CMAKE_CURRENT_LIST_DIR}")
+set(CORVELLA_IMAGE_DIR "${CMAKE_CURRENT_BINARY_DIR}/resources")
 set(CORVELLA_IMAGES
   ${CORVELLA_IMAGE_DIR}/form1_tab.png
   ${CORVELLA_IMAGE_DIR}/compactmode_tab.png
@@ -34,11 +34,11 @@ math(EXPR CORVELLA_VERSION_BUILD "(${corvella_now} - 946684800) / 86400")
 math(EXPR CORVELLA_VERSION_REVISION "(${corvella_now} % 86400) / 2")
 configure_file(${CORVELLA_RESOURCE_DIR}/Version.h.in ${CORVELLA_IMAGE_DIR}/Version.h @ONLY)
 
-set_source_files_properties(${CORVELLA_RESOURCE_DIR}/Corvella0.4.rc PROPERTIES
-  OBJECT_DEPENDS "${CORVELLA_IMAGES};${CORVELLA_RESOURCE_DIR}/Corvella0.4.manifest;${CORVELLA_IMAGE_DIR}/Version.h"
-  INCLUDE_DIRECTORIES "${CORVELLA_RESOURCE_DIR};${CORVELLA_IMAGE_DIR}")
-
 function(corvella_add_resources target)
-  target_sources(${target} PRIVATE ${CORVELLA_RESOURCE_DIR}/Corvella0.4.rc)
+  set(rc "${CORVELLA_RESOURCE_DIR}/Corvella0.4.rc")
+  target_sources(${target} PRIVATE "${rc}")
+  set_source_files_properties("${rc}" TARGET_DIRECTORY ${target} PROPERTIES
+    OBJECT_DEPENDS "${CORVELLA_IMAGES};${CORVELLA_RESOURCE_DIR}/Corvella0.4.manifest;${CORVELLA_IMAGE_DIR}/Version.h"
+    INCLUDE_DIRECTORIES "${CORVELLA_RESOURCE_DIR};${CORVELLA_IMAGE_DIR}")
   add_dependencies(${target} corvella_images)
 endfunction()
