@@ -6,6 +6,10 @@ namespace forms {
 
 Control::~Control() {
   if (parent) parent->Remove(*this);
+  DestroyHandle();
+}
+
+void Control::DestroyHandle() {
   if (window) DestroyWindow(window);
 }
 

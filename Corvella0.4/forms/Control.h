@@ -43,6 +43,9 @@ class Control {
 
   // The control's windows call this from their WM_NCDESTROY.
   void HandleGone() { window = nullptr; }
+  // Destroys the window now. Derived controls call it from their destructor,
+  // while their window procedure can still reach all of them.
+  void DestroyHandle();
 
  private:
   friend class Form;

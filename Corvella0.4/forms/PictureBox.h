@@ -17,6 +17,7 @@ enum class PictureBoxSizeMode {
 class PictureBox : public Control {
  public:
   PictureBox() = default;
+  ~PictureBox() override { DestroyHandle(); }
 
   void SizeMode(PictureBoxSizeMode mode);
   void SetImage(const forms::Image &image);

@@ -28,7 +28,10 @@ ATOM WebBrowser::RegisterWindowClass() {
   return atom;
 }
 
-WebBrowser::~WebBrowser() { CloseBrowser(); }
+WebBrowser::~WebBrowser() {
+  DestroyHandle();
+  CloseBrowser();
+}
 
 void WebBrowser::MinimumSize(int width, int height) {
   minimumSize = {width, height};
