@@ -6,8 +6,10 @@
 //   ready                          the last start's forms are up (and
 //                                  arranged with --arrange); the program then
 //                                  idles beside it for --hold-ms
-//   answer <mean> <p50> <max> ms   with --loop-samples N: how long a message
-//                                  sent to the panel waits for the loop
+//   answer <min> <mean> <p50> <max> ms; pass about <ms>
+//                                  with --loop-samples N: how long a message
+//                                  sent to the panel waits for the loop, and
+//                                  the length of a pass that follows from it
 //   exit code <n>                  after the iTunes window went away
 #include <windows.h>
 
@@ -66,8 +68,13 @@ void SampleLoop(HWND panel, int samples) {
   std::sort(waits.begin(), waits.end());
   double sum = 0;
   for (double w : waits) sum += w;
-  std::printf("answer %.1f %.1f %.1f ms (mean, median, max of %zu)\n", sum / waits.size(),
-              waits[waits.size() / 2], waits.back(), waits.size());
+  // A message that arrives at a random moment waits for the rest of the
+  // pass, on top of the cost of sending it (about the shortest wait): the
+  // pass lasts about twice the mean wait beyond that.
+  const double mean = sum / waits.size();
+  std::printf("answer %.1f %.1f %.1f %.1f ms (min, mean, median, max of %zu); pass about %.1f ms\n",
+              waits.front(), mean, waits[waits.size() / 2], waits.back(), waits.size(),
+              2 * (mean - waits.front()));
   std::fflush(stdout);
 }
 

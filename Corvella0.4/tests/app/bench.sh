@@ -4,8 +4,8 @@
 #   idle cost   CPU time of the program over N seconds (default 60) beside
 #               an idle stand-in iTunes, read per thread from /proc (the
 #               emulated process's own GetProcessTimes under-reports)
-#   loop        how long a message sent to the panel waits for the loop
-#               (about half the loop's period on average, the period at most)
+#   loop        how long a message sent to the panel waits for the loop,
+#               and the length of one pass of the loop that follows from it
 #   Corvella0.4/tests/app/bench.sh [seconds]
 # Needs a built i686 tree (./build.sh). Uses the Wine test bed when it is up,
 # else brings it up and down again.
