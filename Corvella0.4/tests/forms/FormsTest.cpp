@@ -59,16 +59,10 @@ std::vector<Rect> ChildRects(HWND parent) {
   return rects;
 }
 
-std::wstring ClassOf(HWND window) {
-  wchar_t name[128] = {};
-  GetClassNameW(window, name, 128);
-  return name;
-}
-
+// The browser's host window: the panel's backmost child.
 HWND BrowserHost(Form1 &panel) {
-  for (HWND child : Children(panel.Handle()))
-    if (ClassOf(child) != ClassOf(Children(panel.Handle()).front())) return child;
-  return nullptr;
+  const std::vector<HWND> children = Children(panel.Handle());
+  return children.empty() ? nullptr : children.back();
 }
 
 // Posted like the system posts a click, then dispatched as the main loop does.
