@@ -6,14 +6,14 @@ namespace {
 
 bool IsAsciiLetter(wchar_t c) { return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z'); }
 bool IsDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
-bool IsControl(wchar_t c) { return c < 0x20 || c == 0x7F; }
+bool IsControl(wchar_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
 bool IsHexDigit(wchar_t c) {
   return IsDigit(c) || (c >= L'a' && c <= L'f') || (c >= L'A' && c <= L'F');
 }
 
 bool IsHostCharacter(wchar_t c) {
   return IsAsciiLetter(c) || IsDigit(c) || c == L'-' || c == L'.' || c == L'_' || c == L'~' ||
-         c > 0x7F;
+         c > 0x9F;
 }
 
 bool NamesHost(const std::wstring &scheme) {

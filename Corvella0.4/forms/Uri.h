@@ -10,7 +10,8 @@
 // letters, digits, '-', '.', '_', '~' or characters above ASCII, an IPv4
 // address, or an IPv6 address in brackets; optionally "user@" before it and
 // ":port" after it, the port all digits and at most 65535. No control
-// character may appear anywhere. The text is kept exactly as given.
+// character (U+0000-U+001F, U+007F-U+009F) may appear anywhere. The text is
+// kept exactly as given.
 #pragma once
 
 #include <string>

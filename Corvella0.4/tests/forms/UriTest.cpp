@@ -45,6 +45,7 @@ const Case kCases[] = {
     {L"http://h/\x01", false},
     {L"http://h/\n", false},
     {L"http://h/\x7f", false},
+    {L"http://h/\x85", false},
     {L"http://[::1/", false},
     {L"http://[zz]/", false},
 };
