@@ -1,0 +1,37 @@
+# Corvella0.4's rules that need no window system (placement beside iTunes,
+# the address check, the received-text rule), built natively for unit tests
+# and for Windows; and, on Windows, the loopback address server.
+
+set(FALLBACK_HOST "quillo.example" CACHE STRING
+  "Host of the page the companion shows for a text that is no http address")
+
+add_library(corvella_rules STATIC
+  "${CMAKE_CURRENT_LIST_DIR}/Placement.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/ReceivedText.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/UrlCheck.cpp")
+target_include_directories(corvella_rules PUBLIC "${CMAKE_CURRENT_LIST_DIR}")
+
+set(CORVELLA_FALLBACK_HOST_TEMPLATE "${CMAKE_CURRENT_LIST_DIR}/FallbackHost.cpp.in")
+
+# corvella_fallback_host(<target> <host>): gives <target> its own definition of
+# FallbackHost. A generated source per target, so that one program's host can
+# never reach another's through a shared object file.
+function(corvella_fallback_host target host)
+  if(NOT host MATCHES "^([A-Za-z0-9._-]+|\\[[0-9A-Fa-f:.]+\\])(:[0-9]+)?$")
+    message(FATAL_ERROR "corvella_fallback_host: \"${host}\" is not a host name with an optional port")
+  endif()
+  set(CORVELLA_FALLBACK_HOST "${host}")
+  set(generated "${CMAKE_CURRENT_BINARY_DIR}/${target}_FallbackHost.cpp")
+  configure_file("${CORVELLA_FALLBACK_HOST_TEMPLATE}" "${generated}" @ONLY)
+  target_sources(${target} PRIVATE "${generated}")
+endfunction()
+
+if(WIN32)
+  # SharedState.cpp holds only the lock; a program that defines its own
+  # leaves that object out of the link.
+  add_library(corvella_server STATIC
+    "${CMAKE_CURRENT_LIST_DIR}/AddressServer.cpp"
+    "${CMAKE_CURRENT_LIST_DIR}/SharedState.cpp")
+  target_compile_definitions(corvella_server PRIVATE _WIN32_WINNT=0x0601 WINVER=0x0601)
+  target_link_libraries(corvella_server PUBLIC corvella_rules ws2_32 user32)
+endif()
