@@ -6,6 +6,6 @@ set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
 i686=build/i686
 ./build.sh
-trap 'tests/wine/testbed.sh down "$i686" >/dev/null 2>&1 || true' EXIT
-tests/wine/testbed.sh up "$i686"
-"$i686/wine-run-fake" "$i686/tests/winamp_view/view_benchmark.exe" "${1:-1000}"
+trap 'testing/wine/testbed.sh down "$i686" >/dev/null 2>&1 || true' EXIT
+testing/wine/testbed.sh up "$i686"
+"$i686/wine-run-fake" "$i686/Winamp/tests/view/view_benchmark.exe" "${1:-1000}"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the project on Debian 12: installs the missing tools (as root), builds
-# the native tree build/native and the 32-bit Windows tree build/i686, and
-# copies the deliverables into dist/.
+# the native tree build/native and the 32-bit Windows tree build/i686, whose
+# build puts the deliverables into dist/.
 #   ./build.sh            tools, both trees, dist/
 #   ./build.sh --deps     only the tools
 #   ./build.sh --no-deps  both trees and dist/, without looking at the tools
@@ -20,9 +20,9 @@ packages=(
 qemu_suite=bookworm-backports
 qemu_min_version=1:10
 
-# Deliverables of the i686 tree, relative to it; each lands in dist/.
+# What the i686 build puts into dist/ (cmake/Deliverable.cmake).
 deliverables=(
-  dist/ml_quillo.dll
+  ml_quillo.dll
 )
 
 need_root() {
@@ -101,31 +101,22 @@ register_qemu() {
 build_trees() {
   cmake -S "$root" -B "$root/build/native"
   cmake --build "$root/build/native" -j"$jobs"
-  # SITE_HOST in the environment names the lyrics site the shipped plugin uses.
+  # SITE_HOST in the environment names the lyrics site the shipped plugins
+  # use; without it they get the default, whatever an earlier build used.
   cmake -S "$root" -B "$root/build/i686" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-i686-w64-mingw32.cmake" \
-    ${SITE_HOST:+-DSITE_HOST="$SITE_HOST"}
+    -DSITE_HOST="${SITE_HOST:-quillo.example}"
   cmake --build "$root/build/i686" -j"$jobs"
 }
 
-# Deliverables are loaded by players that ship no mingw runtime.
-collect_deliverables() {
-  mkdir -p "$root/dist"
-  local file imports runtime
+check_deliverables() {
+  local file
   for file in "${deliverables[@]}"; do
-    file=$root/build/i686/$file
-    if [ ! -f "$file" ]; then
-      echo "build.sh: deliverable $file was not built" >&2
+    if [ ! -f "$root/dist/$file" ]; then
+      echo "build.sh: deliverable dist/$file was not built" >&2
       exit 1
     fi
-    imports=$(i686-w64-mingw32-objdump -p "$file" | awk '/DLL Name:/ { print $3 }')
-    runtime=$(grep -iE '^(libgcc_s|libstdc\+\+|libwinpthread)' <<<"$imports" || true)
-    if [ -n "$runtime" ]; then
-      echo "build.sh: $file imports the mingw runtime: $runtime" >&2
-      exit 1
-    fi
-    cp "$file" "$root/dist/"
-    echo "build.sh: dist/$(basename "$file")"
+    echo "build.sh: dist/$file"
   done
 }
 
@@ -137,14 +128,14 @@ case ${1:-} in
     ;;
   --no-deps)
     build_trees
-    collect_deliverables
+    check_deliverables
     ;;
   "")
     install_packages
     install_qemu
     register_qemu
     build_trees
-    collect_deliverables
+    check_deliverables
     ;;
   *)
     echo "usage: $0 [--deps|--no-deps]" >&2

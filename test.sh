@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
 jobs=$(nproc)
-testbed=tests/wine/testbed.sh
+testbed=testing/wine/testbed.sh
 i686=build/i686
 start=$SECONDS
 
@@ -36,10 +36,7 @@ prepare_pid=
 cat "$i686/testbed-prepare.log"
 [ "$prepared" -eq 0 ] || { echo "test.sh: the Wine test bed did not come up" >&2; exit 1; }
 "$testbed" up "$i686"
-# The emulated 32-bit processes now and then crash or hang through no fault of
-# the code under test (README, "What the tests cannot show"); a test that fails
-# is run once more, and fails the suite only when it fails twice.
-ctest --test-dir "$i686" --output-on-failure --no-tests=error -j"$jobs" --timeout 120 --repeat until-pass:2 ||
+ctest --test-dir "$i686" --output-on-failure --no-tests=error -j"$jobs" --timeout 120 ||
   failed+=(Wine)
 
 echo "test.sh: finished in $((SECONDS - start)) s"

@@ -1,5 +1,5 @@
 #pragma once
 
 // Host name of the lyrics site; a build setting (differs between the shipped
-// plugin and its test twin).
+// plugin and the in-process tests).
 const char *SiteHost();

@@ -1,0 +1,25 @@
+# quillo_deliverable(<target>): a file users install. It is linked without
+# debug sections, checked to import no mingw runtime DLL (players ship none),
+# and copied into dist/ at the top of the source tree by every build (target
+# <target>_dist), where the tests that exercise the shipped files find it.
+set(QUILLO_DIST_DIR "${PROJECT_SOURCE_DIR}/dist")
+
+function(quillo_deliverable target)
+  if(NOT WIN32)
+    message(FATAL_ERROR "quillo_deliverable(${target}): deliverables are Windows binaries")
+  endif()
+  target_link_options(${target} PRIVATE -s)
+  set(objdump "${CMAKE_OBJDUMP}")
+  if(NOT objdump)
+    set(objdump objdump)
+  endif()
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND "${CMAKE_COMMAND}" "-DOBJDUMP=${objdump}" "-DFILE=$<TARGET_FILE:${target}>"
+            -P "${PROJECT_SOURCE_DIR}/cmake/CheckImports.cmake"
+    VERBATIM)
+  add_custom_target(${target}_dist ALL
+    COMMAND "${CMAKE_COMMAND}" -E make_directory "${QUILLO_DIST_DIR}"
+    COMMAND "${CMAKE_COMMAND}" -E copy_if_different "$<TARGET_FILE:${target}>" "${QUILLO_DIST_DIR}/"
+    DEPENDS ${target}
+    VERBATIM)
+endfunction()

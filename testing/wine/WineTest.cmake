@@ -1,0 +1,70 @@
+# Running i686 test programs under Wine from CTest.
+#
+# Two launchers are written into the build tree, one per Wine prefix that
+# testing/wine/testbed.sh prepares there:
+#   QUILLO_WINE_RUN_REAL  prefix "real": Wine's own browser control
+#   QUILLO_WINE_RUN_FAKE  prefix "fake": the browser's class id served by
+#                         fake_browser.dll
+# The toolchain file makes the first one the default emulator of every target.
+
+set(QUILLO_WINE_DIR "${CMAKE_BINARY_DIR}/wine")
+set(QUILLO_WINE_RUN_REAL "${CMAKE_BINARY_DIR}/wine-run-real")
+set(QUILLO_WINE_RUN_FAKE "${CMAKE_BINARY_DIR}/wine-run-fake")
+
+if(CMAKE_CROSSCOMPILING AND WIN32)
+  foreach(QUILLO_WINE_PREFIX_NAME real fake)
+    # The file in the prefix that says it can serve the tests (testbed.sh).
+    if(QUILLO_WINE_PREFIX_NAME STREQUAL "fake")
+      set(QUILLO_WINE_READY_MARKER .quillo-fake-registered)
+    else()
+      set(QUILLO_WINE_READY_MARKER .quillo-ready)
+    endif()
+    configure_file(${CMAKE_CURRENT_LIST_DIR}/wine-run.in
+      ${CMAKE_BINARY_DIR}/wine-run-${QUILLO_WINE_PREFIX_NAME} @ONLY
+      FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                       WORLD_READ WORLD_EXECUTE)
+  endforeach()
+endif()
+
+# quillo_wine_test(<target> [FAKE_BROWSER] [SITE_PROXY] [PROPERTIES <name> <value>...])
+#
+# Adds every GoogleTest case of <target> as a CTest test run under Wine. The
+# cases are listed when ctest starts (the build itself needs no Wine).
+#   FAKE_BROWSER  run in the prefix where the fake browser control is registered
+#   SITE_PROXY    the tests answer on the bed's site proxy port (the browser
+#                 sends every request for a named host there; see
+#                 SiteStub::StartAsSiteProxy), so they take a shared lock and
+#                 never run at the same time
+#   PROPERTIES    further test properties for every case
+function(quillo_wine_test target)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "FAKE_BROWSER;SITE_PROXY" "" "PROPERTIES")
+  if(arg_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "quillo_wine_test: unexpected arguments ${arg_UNPARSED_ARGUMENTS}")
+  endif()
+  if(NOT (CMAKE_CROSSCOMPILING AND WIN32))
+    return()
+  endif()
+
+  # gtest_discover_tests reads the target's emulator when it is called, so it
+  # has to be set first.
+  if(arg_FAKE_BROWSER)
+    set_property(TARGET ${target} PROPERTY CROSSCOMPILING_EMULATOR "${QUILLO_WINE_RUN_FAKE}")
+    # The prefix registers the fake before ctest runs: build it with the test.
+    add_dependencies(${target} fake_browser)
+  else()
+    set_property(TARGET ${target} PROPERTY CROSSCOMPILING_EMULATOR "${QUILLO_WINE_RUN_REAL}")
+  endif()
+
+  set(properties ${arg_PROPERTIES})
+  if(arg_SITE_PROXY)
+    list(APPEND properties RESOURCE_LOCK quillo_site_proxy)
+  endif()
+
+  # NO_PRETTY_VALUES: a parameter's printed value (often bytes of a pointer)
+  # stays out of the test's name, which is then the same in every build.
+  gtest_discover_tests(${target}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 120
+    NO_PRETTY_VALUES
+    PROPERTIES ${properties})
+endfunction()

@@ -1,0 +1,187 @@
+#!/usr/bin/env bash
+# The Wine test bed of an i686 build tree, kept in <build>/wine/:
+#   testbed.sh prepare <build>  start Xvfb and create the prefixes "real" and
+#                               "fake" (an existing, finished prefix is reused)
+#   testbed.sh up <build>       prepare, register the fake browser control in
+#                               "fake", point both prefixes' proxy at a site
+#                               proxy port chosen now, keep both wineservers
+#                               running; after this, ctest in <build> runs the
+#                               Wine tests
+#   testbed.sh down <build>     stop the wineservers and Xvfb
+set -euo pipefail
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+wine64=/usr/lib/wine/wine64
+wineserver=/usr/lib/wine/wineserver
+prefixes=(real fake)
+
+usage() { echo "usage: $0 prepare|up|down <i686 build dir>" >&2; exit 2; }
+[ $# -eq 2 ] || usage
+action=$1
+mkdir -p "$2"
+build=$(cd "$2" && pwd)
+dir=$build/wine
+mkdir -p "$dir"
+
+export WINEARCH=win64 WINEDEBUG=-all LANG=C.UTF-8
+# No Mono; no menu entries written into the user's home.
+export WINEDLLOVERRIDES='mscoree=;winemenubuilder.exe=d'
+
+# Windows path of a Linux path, through Wine's Z: drive.
+winpath() { local p=$1; echo "Z:${p//\//\\}"; }
+
+stop_prefixes() {
+  local name
+  for name in "${prefixes[@]}"; do
+    if [ -d "$dir/$name" ]; then
+      WINEPREFIX=$dir/$name "$wineserver" -k >/dev/null 2>&1 || true
+    fi
+  done
+}
+
+xvfb_alive() {
+  local pid
+  [ -r "$dir/xvfb.pid" ] && pid=$(cat "$dir/xvfb.pid") && [ -n "$pid" ] &&
+    [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = Xvfb ]
+}
+
+start_display() {
+  if xvfb_alive && [ -s "$dir/display" ]; then
+    display=$(cat "$dir/display")
+    return
+  fi
+  rm -f "$dir/display" "$dir/env"
+  # Wine processes still tied to an earlier display would serve the tests.
+  stop_prefixes
+  # Xvfb picks a free display number and writes it to fd 3 once it accepts clients.
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp \
+    3>"$dir/display.tmp" </dev/null >"$dir/xvfb.log" 2>&1 &
+  echo $! >"$dir/xvfb.pid"
+  local _
+  for _ in $(seq 100); do
+    [ -s "$dir/display.tmp" ] && break
+    xvfb_alive || break
+    sleep 0.1
+  done
+  if [ ! -s "$dir/display.tmp" ]; then
+    echo "testbed: Xvfb did not start (see $dir/xvfb.log)" >&2
+    exit 1
+  fi
+  display=:$(tr -dc 0-9 <"$dir/display.tmp")
+  rm -f "$dir/display.tmp"
+  echo "$display" >"$dir/display"
+}
+
+# Creates a prefix once; the marker says it was finished and configured.
+init_prefix() {
+  local name=$1 pfx=$dir/$1
+  [ -e "$pfx/.quillo-ready" ] && return 0
+  rm -rf "$pfx"
+  (
+    export WINEPREFIX=$pfx DISPLAY=$display
+    "$wine64" wineboot -i
+    "$wineserver" -w
+    "$wine64" regedit /S "$(winpath "$here/settings.reg")"
+    "$wineserver" -w
+  ) >"$dir/init-$name.log" 2>&1 </dev/null
+  if ! grep -q '"Managed"="N"' "$pfx/user.reg" 2>/dev/null; then
+    echo "testbed: prefix $name was not set up (see $dir/init-$name.log)" >&2
+    return 1
+  fi
+  touch "$pfx/.quillo-ready"
+}
+
+prepare() {
+  start_display
+  local start=$SECONDS pids=() name failed=0
+  for name in "${prefixes[@]}"; do
+    if [ ! -e "$dir/$name/.quillo-ready" ]; then
+      echo "testbed: creating Wine prefix $name"
+      init_prefix "$name" &
+      pids+=($!)
+    fi
+  done
+  for pid in "${pids[@]}"; do wait "$pid" || failed=1; done
+  [ $failed -eq 0 ] || exit 1
+  [ ${#pids[@]} -eq 0 ] || echo "testbed: prefixes ready in $((SECONDS - start)) s"
+}
+
+# Keeps the prefix's server and services running between the many short test
+# processes; services start here, detached from any test's output.
+warm() {
+  local pfx=$dir/$1
+  # Fails harmlessly when the server already runs.
+  WINEPREFIX=$pfx "$wineserver" -p </dev/null >/dev/null 2>&1 || true
+  # Right after a prefix was made its first program can fail to start; that
+  # only costs the warm-up, so try once more and go on either way.
+  local try
+  for try in 1 2; do
+    WINEPREFIX=$pfx DISPLAY=$display "$wine64" cmd /c exit </dev/null >>"$dir/warm-$1.log" 2>&1 && return 0
+    sleep 1
+  done
+  return 0
+}
+
+# A free loopback port, chosen at run time so that two beds on one machine
+# never share it.
+free_port() {
+  python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
+}
+
+# Every request for a named host goes to the site proxy port, where a test's
+# site stub answers it (SiteStub::StartAsSiteProxy): the shipped binaries keep
+# their real site host and are still served on loopback. Loopback addresses
+# are fetched directly.
+point_proxy() {
+  local pfx=$dir/$1 port=$2 reg=$dir/proxy-$1.reg
+  printf '%s\r\n' 'REGEDIT4' '' \
+    '[HKEY_CURRENT_USER\Software\Microsoft\Windows\CurrentVersion\Internet Settings]' \
+    '"ProxyEnable"=dword:00000001' "\"ProxyServer\"=\"127.0.0.1:$port\"" \
+    '"ProxyOverride"="<local>;127.0.0.1;localhost"' >"$reg"
+  WINEPREFIX=$pfx DISPLAY=$display "$wine64" regedit /S "$(winpath "$reg")" </dev/null >>"$dir/warm-$1.log" 2>&1
+}
+
+# The launcher of prefix "fake" runs nothing until the marker says that the
+# fake serves the browser's class id there.
+register_fake() {
+  local dll=$build/testing/fake_browser/fake_browser.dll
+  rm -f "$dir/fake/.quillo-fake-registered"
+  if [ ! -e "$dll" ]; then
+    echo "testbed: $dll not built; tests in prefix fake will not run"
+    return 0
+  fi
+  if ! WINEPREFIX=$dir/fake DISPLAY=$display \
+      "$wine64" regsvr32 /s "$(winpath "$dll")" </dev/null >"$dir/register-fake.log" 2>&1; then
+    echo "testbed: registering $dll failed (see $dir/register-fake.log)" >&2
+    exit 1
+  fi
+  touch "$dir/fake/.quillo-fake-registered"
+}
+
+case $action in
+  prepare)
+    prepare
+    ;;
+  up)
+    prepare
+    proxy_port=$(free_port)
+    { warm real && point_proxy real "$proxy_port"; } &
+    warm_real=$!
+    warm fake
+    point_proxy fake "$proxy_port"
+    wait "$warm_real"
+    register_fake
+    printf 'DISPLAY=%s\nQUILLO_SITE_PROXY_PORT=%s\n' "$display" "$proxy_port" >"$dir/env"
+    echo "testbed: up on display $display, site proxy port $proxy_port ($dir)"
+    ;;
+  down)
+    rm -f "$dir/env"
+    stop_prefixes
+    if xvfb_alive; then kill "$(cat "$dir/xvfb.pid")" 2>/dev/null || true; fi
+    # Launchers killed at a time-out leave their status files behind.
+    rm -f "$dir/xvfb.pid" "$dir/display" "$dir"/status.*
+    ;;
+  *)
+    usage
+    ;;
+esac
