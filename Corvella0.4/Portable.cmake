@@ -11,20 +11,8 @@ add_library(corvella_rules STATIC
   "${CMAKE_CURRENT_LIST_DIR}/UrlCheck.cpp")
 target_include_directories(corvella_rules PUBLIC "${CMAKE_CURRENT_LIST_DIR}")
 
-set(CORVELLA_FALLBACK_HOST_TEMPLATE "${CMAKE_CURRENT_LIST_DIR}/FallbackHost.cpp.in")
-
-# corvella_fallback_host(<target> <host>): gives <target> its own definition of
-# FallbackHost. A generated source per target, so that one program's host can
-# never reach another's through a shared object file.
-function(corvella_fallback_host target host)
-  if(NOT host MATCHES "^([A-Za-z0-9._-]+|\\[[0-9A-Fa-f:.]+\\])(:[0-9]+)?$")
-    message(FATAL_ERROR "corvella_fallback_host: \"${host}\" is not a host name with an optional port")
-  endif()
-  set(CORVELLA_FALLBACK_HOST "${host}")
-  set(generated "${CMAKE_CURRENT_BINARY_DIR}/${target}_FallbackHost.cpp")
-  configure_file("${CORVELLA_FALLBACK_HOST_TEMPLATE}" "${generated}" @ONLY)
-  target_sources(${target} PRIVATE "${generated}")
-endfunction()
+# Each program that shows the fallback page defines FallbackHost() with
+#   quillo_text_setting(<target> FallbackHost "${FALLBACK_HOST}" FallbackHost.h)
 
 if(WIN32)
   # SharedState.cpp holds only the lock; a program that defines its own

@@ -1,5 +1,7 @@
 #include "UrlCheck.h"
 
+#include "FallbackHost.h"
+
 namespace {
 
 const wchar_t kScheme[] = L"http://";
@@ -64,7 +66,11 @@ bool isWellFormedHttpAddress(const std::wstring &text) {
   return isValidHostAndPort(at == std::wstring::npos ? authority : authority.substr(at + 1));
 }
 
-std::wstring fallbackUrl() { return std::wstring(kScheme) + FallbackHost + L"/winamp.php?&a=&t="; }
+std::wstring fallbackUrl() {
+  // Host names are ASCII.
+  std::string host = FallbackHost();
+  return std::wstring(kScheme) + std::wstring(host.begin(), host.end()) + L"/winamp.php?&a=&t=";
+}
 
 std::wstring chooseTarget(const std::wstring &text) {
   return isWellFormedHttpAddress(text) ? text : fallbackUrl();

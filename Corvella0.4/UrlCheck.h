@@ -3,10 +3,6 @@
 
 #include <string>
 
-// Host of the fallback page. Each program defines it in a source that the
-// build generates (FALLBACK_HOST, see Portable.cmake).
-extern const wchar_t FallbackHost[];
-
 // True when the text begins "http://", compared case-sensitively.
 bool veryfyUrl(const std::wstring &urlStr);
 
@@ -21,7 +17,7 @@ bool veryfyUrl(const std::wstring &urlStr);
 // Path, query and fragment are taken as they are.
 bool isWellFormedHttpAddress(const std::wstring &text);
 
-// "http://" + FallbackHost + "/winamp.php?&a=&t=".
+// "http://" + FallbackHost() + "/winamp.php?&a=&t=" (FallbackHost.h).
 std::wstring fallbackUrl();
 
 // The address to show for a received text: the text itself when it is an http

@@ -6,27 +6,21 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "LinuxThreadCpu.h"
+#include "LoopbackClient.h"
+#include "Pump.h"
 #include "SenderProcess.h"
 
 namespace {
 
-const std::string kOk = "ok";
+using testing_support::PumpUntil;
 
-// Waits, polling, until the condition holds; false at the deadline.
-template <typename Condition>
-bool waitFor(Condition condition, int timeoutMs) {
-  DWORD deadline = GetTickCount() + static_cast<DWORD>(timeoutMs);
-  while (!condition()) {
-    if (static_cast<LONG>(deadline - GetTickCount()) <= 0) return false;
-    Sleep(5);
-  }
-  return true;
-}
+const std::string kOk = "ok";
 
 std::string nulPadded(const std::string &text) {
   std::string padded = text;
@@ -72,7 +66,9 @@ class AddressServerTest : public testing::Test {
   }
 
   static DWORD WINAPI runServer(void *test) {
-    static_cast<AddressServerTest *>(test)->serverLinuxThread_ = currentLinuxThread();
+    auto *self = static_cast<AddressServerTest *>(test);
+    self->serverLinuxThread_ = currentLinuxThread();
+    self->serverStarted_ = true;
     serverThread(nullptr);
     return 0;
   }
@@ -80,7 +76,7 @@ class AddressServerTest : public testing::Test {
   void startServer() {
     server_ = CreateThread(nullptr, 0, runServer, this, 0, nullptr);
     ASSERT_NE(server_, nullptr);
-    ASSERT_TRUE(waitFor([&] { return serverLinuxThread_.tid != 0; }, 5000));
+    ASSERT_TRUE(PumpUntil([&] { return serverStarted_.load(); }, 5000));
   }
 
   bool serverEnded(int timeoutMs) { return WaitForSingleObject(server_, static_cast<DWORD>(timeoutMs)) == WAIT_OBJECT_0; }
@@ -116,13 +112,13 @@ class AddressServerTest : public testing::Test {
 
   static bool waitForBuffer(const std::string &text) {
     std::string expected = nulPadded(text);
-    return waitFor([&] { return flag == 1 && bufferNow() == expected; }, 5000);
+    return PumpUntil([&] { return flag == 1 && bufferNow() == expected; }, 5000);
   }
 
   // The waiting text as the panel takes it; fails the test when none arrives.
   static std::wstring takeText() {
     std::wstring text;
-    EXPECT_TRUE(waitFor([] { return flag != 0; }, 5000)) << "nothing was handed over";
+    EXPECT_TRUE(PumpUntil([] { return flag != 0; }, 5000)) << "nothing was handed over";
     EXPECT_TRUE(takeWaitingText(text));
     return text;
   }
@@ -137,6 +133,7 @@ class AddressServerTest : public testing::Test {
   HWND iTunes_ = nullptr;
   HANDLE server_ = nullptr;
   LinuxThread serverLinuxThread_;
+  std::atomic<bool> serverStarted_{false};
 };
 
 TEST_F(AddressServerTest, GreetsWithOkAndSendsNothingElse) {
@@ -231,8 +228,7 @@ TEST_F(AddressServerTest, ClientsAreServedOneAfterAnother) {
 }
 
 TEST_F(AddressServerTest, TakenPortCostsLittleCpuAndIsBoundOnceFree) {
-  WSADATA wsaData;
-  ASSERT_EQ(WSAStartup(MAKEWORD(2, 2), &wsaData), 0);
+  testing_support::Winsock winsock;
   SOCKET holder = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
   sockaddr_in address = {};
   address.sin_family = AF_INET;
@@ -244,7 +240,7 @@ TEST_F(AddressServerTest, TakenPortCostsLittleCpuAndIsBoundOnceFree) {
   long long before = threadCpuTicks(serverLinuxThread_);
   ASSERT_GE(before, 0) << "cannot read the server thread's CPU time from /proc";
   DWORD start = GetTickCount();
-  Sleep(3000);
+  testing_support::PumpFor(3000);
   long long used = threadCpuTicks(serverLinuxThread_) - before;
   DWORD elapsedMs = GetTickCount() - start;
   std::printf("server thread while the port was taken: %lld ticks of CPU in %lu ms\n", used,
@@ -255,7 +251,6 @@ TEST_F(AddressServerTest, TakenPortCostsLittleCpuAndIsBoundOnceFree) {
   EXPECT_FALSE(sender_.connect(1)) << "something else answers on the port";
 
   closesocket(holder);
-  WSACleanup();
   connectGreeted(1);
   ASSERT_TRUE(sender_.send(1, std::string("http://h/bound\0", 15)));
   EXPECT_EQ(takeText(), L"http://h/bound");

@@ -1,8 +1,8 @@
 // A loopback TCP client steered line by line through stdin and stdout, so that
 // the server under test meets a client in another process, as the sender is.
 //
-//   connect <id>                  "ok" | "error <code>"
-//   send <id> <hex>               "ok" | "error <code>"
+//   connect <id>                  "ok" | "error ..."
+//   send <id> <hex>               "ok" | "error ..."
 //   read <id> <max> <timeoutMs>   "<hex or -> <full|closed|timeout|error>": what
 //                                 arrived until max bytes, the peer's close or the time-out
 //   close <id>                    "ok": a graceful close
@@ -15,6 +15,8 @@
 #include <map>
 #include <sstream>
 #include <string>
+
+#include "LoopbackClient.h"
 
 namespace {
 
@@ -46,29 +48,14 @@ SOCKET find(int id) {
 std::string error() { return "error " + std::to_string(WSAGetLastError()); }
 
 std::string connectTo(int id) {
-  SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-  if (s == INVALID_SOCKET) return error();
-  sockaddr_in address = {};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = inet_addr("127.0.0.1");
-  address.sin_port = htons(6666);
-  if (connect(s, reinterpret_cast<const sockaddr *>(&address), sizeof address) == SOCKET_ERROR) {
-    std::string reply = error();
-    closesocket(s);
-    return reply;
-  }
+  SOCKET s = testing_support::ConnectLoopback(6666);
+  if (s == INVALID_SOCKET) return "error no connection";
   connections[id] = s;
   return "ok";
 }
 
 std::string sendAll(int id, const std::string &bytes) {
-  SOCKET s = find(id);
-  for (size_t sent = 0; sent < bytes.size();) {
-    int n = send(s, bytes.data() + sent, static_cast<int>(bytes.size() - sent), 0);
-    if (n == SOCKET_ERROR) return error();
-    sent += static_cast<size_t>(n);
-  }
-  return "ok";
+  return testing_support::SendAll(find(id), bytes) ? "ok" : error();
 }
 
 std::string readSome(int id, int max, int timeoutMs) {
@@ -96,6 +83,7 @@ std::string readSome(int id, int max, int timeoutMs) {
       break;
     }
     if (n == SOCKET_ERROR) {
+      if (WSAGetLastError() == WSAEWOULDBLOCK) continue;
       end = "error";
       break;
     }
@@ -120,8 +108,7 @@ std::string closeConnection(int id, bool reset) {
 }  // namespace
 
 int main() {
-  WSADATA wsaData;
-  if (WSAStartup(MAKEWORD(2, 2), &wsaData) != 0) return 1;
+  testing_support::Winsock winsock;
   std::string line;
   while (std::getline(std::cin, line)) {
     std::istringstream in(line);
@@ -147,6 +134,5 @@ int main() {
     std::cout << reply << "\n" << std::flush;
   }
   for (auto &c : connections) closesocket(c.second);
-  WSACleanup();
   return 0;
 }

@@ -1,16 +1,8 @@
 #include "SenderProcess.h"
 
-namespace {
+#include "WinePath.h"
 
-// The client's path as the build knows it; a Unix path is reached through Wine's Z: drive.
-std::wstring clientPath() {
-  std::string built = CORVELLA_TEST_CLIENT_PATH;
-  if (!built.empty() && built[0] == '/') built = "Z:" + built;
-  std::wstring path(built.begin(), built.end());
-  for (auto &c : path)
-    if (c == L'/') c = L'\\';
-  return path;
-}
+namespace {
 
 const char kHex[] = "0123456789abcdef";
 
@@ -54,7 +46,7 @@ bool SenderProcess::start() {
   SetHandleInformation(toClient_, HANDLE_FLAG_INHERIT, 0);
   SetHandleInformation(fromClient_, HANDLE_FLAG_INHERIT, 0);
 
-  std::wstring path = clientPath();
+  std::wstring path = testing_support::WinePath(CORVELLA_TEST_CLIENT_PATH);
   std::wstring commandLine = L"\"" + path + L"\"";
   STARTUPINFOW si = {};
   si.cb = sizeof si;
