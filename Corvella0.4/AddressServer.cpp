@@ -5,7 +5,6 @@
 #include <cstring>
 
 char buffer[MessageSize];
-std::atomic<int32_t> flag{0};
 
 namespace {
 

@@ -81,8 +81,8 @@ class AddressServerTest : public testing::Test {
 
   bool serverEnded(int timeoutMs) { return WaitForSingleObject(server_, static_cast<DWORD>(timeoutMs)) == WAIT_OBJECT_0; }
 
-  // Ends the thread the way the program's end does: iTunes goes, and the
-  // connection the thread is serving or waiting for ends.
+  // Ends the thread through its own way out: iTunes goes, then the connection
+  // it serves, or one made only to wake its accept, ends.
   void stopServer() {
     if (!server_) return;
     closeITunes();
