@@ -14,15 +14,6 @@
 #include "Pump.h"
 #include "WinePath.h"
 
-namespace expected {
-
-// How a failed comparison of boxes prints them.
-std::ostream &operator<<(std::ostream &out, const Box &b) {
-  return out << "(" << b.x << ", " << b.y << ") " << b.width << " x " << b.height;
-}
-
-}  // namespace expected
-
 namespace {
 
 using expected::Box;
@@ -32,30 +23,16 @@ using expected::Box;
 constexpr DWORD kStartMs = 60000;
 constexpr DWORD kEndMs = 30000;
 
-std::vector<Box> ChildBoxes(HWND form) {
-  std::vector<Box> boxes;
-  for (HWND child : ChildrenFrontToBack(form)) {
-    const RECT r = RectInParent(child);
-    boxes.push_back({r.left, r.top, r.right - r.left, r.bottom - r.top});
-  }
-  return boxes;
-}
-
-void ExpectForm(HWND form, SIZE client, const std::vector<Box> &children) {
+void ExpectSeeThroughToolWindow(HWND form) {
   ASSERT_TRUE(form);
   EXPECT_EQ(GetWindowLongW(form, GWL_EXSTYLE), expected::kFormExStyle);
   EXPECT_EQ(GetWindowLongW(form, GWL_STYLE) & (WS_POPUP | WS_CAPTION | WS_THICKFRAME), WS_POPUP);
-  RECT r;
-  GetClientRect(form, &r);
-  EXPECT_EQ(r.right, client.cx);
-  EXPECT_EQ(r.bottom, client.cy);
   // See-through where the system's darkest shadow colour shows.
   COLORREF key = 0;
   DWORD flags = 0;
   ASSERT_TRUE(GetLayeredWindowAttributes(form, &key, nullptr, &flags));
   EXPECT_TRUE(flags & LWA_COLORKEY);
   EXPECT_EQ(key, GetSysColor(COLOR_3DDKSHADOW));
-  EXPECT_EQ(ChildBoxes(form), children);
 }
 
 class CompanionTest : public testing::Test {
@@ -79,22 +56,25 @@ TEST_F(WithoutITunes, EndsAtOnceWithZero) {
 }
 
 TEST_F(BesideITunes, ShowsBothFormsAsSeeThroughToolWindowsAndEndsWhenThePanelCloses) {
-  ITunesWindow itunes;
+  // The placement makes the panel 5 pixels shorter than iTunes: here its
+  // designed height, so that its controls are where they were designed to be.
+  // (The strip's are seen in the placement tests, once it shows.)
+  ITunesWindow itunes({100, 100, 700, 100 + expected::kPanelClient.cy + 5});
   Companion companion;
   ASSERT_TRUE(companion.Start());
   ASSERT_TRUE(companion.WaitForForms(kStartMs));
   const HWND panel = companion.Panel();
   const HWND strip = companion.Strip();
-  ExpectForm(panel, expected::kPanelClient,
-             {std::begin(expected::kPanelChildren), std::end(expected::kPanelChildren)});
-  ExpectForm(strip, expected::kStripClient,
-             {std::begin(expected::kStripChildren), std::end(expected::kStripChildren)});
-  // Both belong to the program's one user-interface thread.
-  EXPECT_EQ(GetWindowThreadProcessId(panel, nullptr), GetWindowThreadProcessId(strip, nullptr));
-
-  // The loop keeps running beside iTunes.
+  // Placed at least once: the loop keeps running beside iTunes.
   ASSERT_TRUE(companion.WaitForPasses(panel, 5, kEndMs));
   EXPECT_TRUE(companion.Running());
+  ExpectSeeThroughToolWindow(panel);
+  ExpectSeeThroughToolWindow(strip);
+  EXPECT_EQ(ClientBox(panel), (Box{0, 0, expected::kPanelClient.cx, expected::kPanelClient.cy}));
+  EXPECT_EQ(ChildBoxes(panel),
+            std::vector<Box>(std::begin(expected::kPanelChildren), std::end(expected::kPanelChildren)));
+  // Both belong to the program's one user-interface thread.
+  EXPECT_EQ(GetWindowThreadProcessId(panel, nullptr), GetWindowThreadProcessId(strip, nullptr));
 
   PostMessageW(panel, WM_CLOSE, 0, 0);
   DWORD code = 99;

@@ -42,6 +42,17 @@ ITunesWindow::ITunesWindow(const RECT &bounds) {
   UpdateWindow(window);
 }
 
+RECT ITunesWindow::Bounds() const {
+  RECT r = {};
+  GetWindowRect(window, &r);
+  return r;
+}
+
+void ITunesWindow::Move(const RECT &bounds) {
+  SetWindowPos(window, nullptr, bounds.left, bounds.top, bounds.right - bounds.left,
+               bounds.bottom - bounds.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void ITunesWindow::Destroy() {
   if (window) DestroyWindow(window);
   window = nullptr;

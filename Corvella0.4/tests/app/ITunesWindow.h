@@ -12,6 +12,10 @@ class ITunesWindow {
   ~ITunesWindow() { Destroy(); }
 
   HWND Handle() const { return window; }
+  RECT Bounds() const;
+  // Where the user would drag or size it to; its place in the stacking order
+  // and the focus stay as they are.
+  void Move(const RECT &bounds);
   // The window goes away, as when iTunes quits.
   void Destroy();
 

@@ -3,13 +3,19 @@
 // shipped companion beside it and reports on stdout:
 //   started in <ms> ms             from CreateProcess to both forms shown,
 //                                  once per start (--starts N, default 1)
-//   ready                          the last start's forms are up (and
-//                                  arranged with --arrange); the program then
-//                                  idles beside it for --hold-ms
-//   answer <min> <mean> <p50> <max> ms; pass about <ms>
-//                                  with --loop-samples N: how long a message
+//   ready                          the last start's forms are placed beside
+//                                  the window (and collapsed to the strip with
+//                                  --collapse); the program then idles beside
+//                                  it for --hold-ms
+//   answer ... ; pass about <ms>   with --loop-samples N: how long a message
 //                                  sent to the panel waits for the loop, and
 //                                  the length of a pass that follows from it
+//   send to request at the site: ...
+//                                  with --sends N: from a sender's send to
+//                                  the fetch at a loopback site stub
+//   move followed after answers: ..., move to forms beside it: ...,
+//   screen-wide narrowed ...       with --follow N: the forms following the
+//                                  window's moves (Figures.h)
 //   exit code <n>                  after the iTunes window went away
 #include <windows.h>
 
@@ -17,10 +23,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 
 #include "Companion.h"
-#include "Expected.h"
+#include "Figures.h"
 #include "ITunesWindow.h"
 #include "Pump.h"
 
@@ -40,42 +45,25 @@ LONGLONG Now() {
   return now.QuadPart;
 }
 
-// The placement beside iTunes is not the program's yet: put the panel at
-// the window's right edge, and the strip over the window's light client
-// area, where its see-through parts show best, so that a screenshot shows
-// both.
-void Arrange(const RECT &itunes, Companion &companion) {
-  const UINT flags = SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE;
-  SetWindowPos(companion.Panel(), nullptr, itunes.right, itunes.top + 5, 0, 0, flags);
-  SetWindowPos(companion.Strip(), nullptr, itunes.right - 120, itunes.top + 60, 0, 0, flags);
-  // Two passes of the loop: moved and painted.
-  companion.WaitForPasses(companion.Panel(), 2, kStartMs);
-  companion.WaitForPasses(companion.Strip(), 2, kStartMs);
-}
-
-void SampleLoop(HWND panel, int samples) {
-  std::vector<double> waits;
-  srand(GetTickCount());
-  for (int i = 0; i < samples; ++i) {
-    // Sent at no particular point of the loop's pass.
-    testing_support::PumpFor(static_cast<DWORD>(rand() % 30));
-    const LONGLONG before = Now();
-    DWORD_PTR answer;
-    if (!SendMessageTimeoutW(panel, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &answer)) break;
-    waits.push_back(Milliseconds(Now() - before));
+// The loop has placed the panel (and, when asked, the strip) beside the
+// window, and painted them.
+bool WaitUntilPlaced(const RECT &itunes, Companion &companion, bool collapse) {
+  const HWND panel = companion.Panel();
+  const HWND strip = companion.Strip();
+  auto beside = [&](HWND form, int top, bool showing) {
+    RECT r;
+    return GetWindowRect(form, &r) && r.left == itunes.right && r.top == top &&
+           (r.right - r.left > 1) == showing;
+  };
+  if (!testing_support::PumpUntil([&] { return beside(panel, itunes.top + 5, true); }, kStartMs))
+    return false;
+  if (collapse) {
+    // A click on the panel's tab (its third control, front to back).
+    PostClick(ChildrenFrontToBack(panel).at(2));
+    if (!testing_support::PumpUntil([&] { return beside(strip, itunes.top, true); }, kStartMs))
+      return false;
   }
-  if (waits.empty()) return;
-  std::sort(waits.begin(), waits.end());
-  double sum = 0;
-  for (double w : waits) sum += w;
-  // A message that arrives at a random moment waits for the rest of the
-  // pass, on top of the cost of sending it (about the shortest wait): the
-  // pass lasts about twice the mean wait beyond that.
-  const double mean = sum / waits.size();
-  std::printf("answer %.1f %.1f %.1f %.1f ms (min, mean, median, max of %zu); pass about %.1f ms\n",
-              waits.front(), mean, waits[waits.size() / 2], waits.back(), waits.size(),
-              2 * (mean - waits.front()));
-  std::fflush(stdout);
+  return companion.WaitForPasses(panel, 2, kStartMs);
 }
 
 }  // namespace
@@ -83,20 +71,27 @@ void SampleLoop(HWND panel, int samples) {
 int main(int argc, char **argv) {
   int starts = 1;
   DWORD holdMs = 0;
-  bool arrange = false;
+  bool collapse = false;
   int loopSamples = 0;
+  int sends = 0;
+  int follow = 0;
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--starts") && i + 1 < argc) starts = std::max(1, atoi(argv[++i]));
     else if (!std::strcmp(argv[i], "--hold-ms") && i + 1 < argc) holdMs = strtoul(argv[++i], nullptr, 10);
-    else if (!std::strcmp(argv[i], "--arrange")) arrange = true;
+    else if (!std::strcmp(argv[i], "--collapse")) collapse = true;
     else if (!std::strcmp(argv[i], "--loop-samples") && i + 1 < argc) loopSamples = atoi(argv[++i]);
+    else if (!std::strcmp(argv[i], "--sends") && i + 1 < argc) sends = atoi(argv[++i]);
+    else if (!std::strcmp(argv[i], "--follow") && i + 1 < argc) follow = atoi(argv[++i]);
     else {
-      std::fprintf(stderr, "usage: %s [--starts N] [--hold-ms MS] [--arrange] [--loop-samples N]\n",
+      std::fprintf(stderr,
+                   "usage: %s [--starts N] [--hold-ms MS] [--collapse] [--loop-samples N] "
+                   "[--sends N] [--follow N]\n",
                    argv[0]);
       return 2;
     }
   }
 
+  srand(GetTickCount());
   const RECT bounds = {20, 60, 740, 760};
   ITunesWindow itunes(bounds);
   for (int start = 1; start <= starts; ++start) {
@@ -119,11 +114,16 @@ int main(int argc, char **argv) {
       continue;
     }
 
-    if (arrange) Arrange(bounds, companion);
+    if (!WaitUntilPlaced(bounds, companion, collapse)) {
+      std::fprintf(stderr, "the forms were not placed beside the window\n");
+      return 1;
+    }
     std::printf("ready\n");
     std::fflush(stdout);
     testing_support::PumpFor(holdMs);
     if (loopSamples > 0) SampleLoop(companion.Panel(), loopSamples);
+    if (sends > 0 && !SampleSends(sends)) return 1;
+    if (follow > 0 && !SampleFollowing(itunes, companion, follow)) return 1;
     itunes.Destroy();
     if (!companion.WaitForExit(kStartMs, code)) {
       std::fprintf(stderr, "the program did not end\n");
