@@ -93,6 +93,19 @@ TEST_F(BesideITunes, EndsWithZeroWhenITunesGoes) {
   EXPECT_EQ(code, 0u);
 }
 
+TEST_F(BesideITunes, EndsWithOneWhenITunesGoesBetweenThePlacementAndTheLoopsCheck) {
+  // Screen-wide: the first pass narrows it as its placement's last step, and
+  // it goes away right then.
+  ITunesWindow itunes({0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN) - 30});
+  itunes.GoAwayWhenMovedByAnother();
+  Companion companion;
+  ASSERT_TRUE(companion.Start());
+  DWORD code = 99;
+  ASSERT_TRUE(companion.WaitForExit(kStartMs, code));
+  EXPECT_FALSE(IsWindow(itunes.Handle())) << "the program never moved the window";
+  EXPECT_EQ(code, 1u);
+}
+
 TEST_F(BesideITunes, StripClosedByTheUserLeavesThePanelRunning) {
   ITunesWindow itunes;
   Companion companion;

@@ -44,15 +44,55 @@ bool PanelBeside(HWND panel, const RECT &itunes) {
   return GetWindowRect(panel, &r) && r.left == itunes.right && r.top == itunes.top + 5;
 }
 
-// Messages to the panel answered (each in a pass of the loop) until the
-// panel is beside `itunes`; 0 when it never came.
-int AnswersUntilBeside(HWND panel, const RECT &itunes) {
-  for (int answers = 1; answers <= 50; ++answers) {
-    DWORD_PTR result;
-    if (!SendMessageTimeoutW(panel, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &result)) return 0;
-    if (PanelBeside(panel, itunes)) return answers;
+// Sees the ends of the loop's passes: each pass ends by putting the showing
+// form right behind iTunes. A marker window of ours, put there after each
+// end, is pushed back by the next one.
+class PassEnds {
+ public:
+  PassEnds(HWND itunes, HWND panel) : itunes(itunes), panel(panel) {
+    marker = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, L"STATIC", L"pass marker",
+                             WS_POPUP | WS_VISIBLE, -10, -10, 1, 1, nullptr, nullptr,
+                             GetModuleHandleW(nullptr), nullptr);
+  }
+  ~PassEnds() { DestroyWindow(marker); }
+
+  // Waits (running the thread's messages, polling every millisecond) for the
+  // next end of a pass; false after 5 s.
+  bool Next() {
+    SetWindowPos(marker, itunes, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    const ULONGLONG deadline = GetTickCount64() + 5000;
+    while (GetWindow(itunes, GW_HWNDNEXT) != panel) {
+      if (GetTickCount64() >= deadline) return false;
+      MsgWaitForMultipleObjectsEx(0, nullptr, 1, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+      MSG message;
+      while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+    }
+    return true;
+  }
+
+ private:
+  HWND itunes, panel, marker;
+};
+
+// Moves the iTunes window right after the end of a pass, so that the next
+// pass is the first to see it, and counts the passes until the panel is
+// beside `beside`; 0 when that did not come within 20 passes.
+int PassesUntilBeside(ITunesWindow &itunes, HWND panel, const RECT &to, const RECT &beside) {
+  PassEnds ends(itunes.Handle(), panel);
+  if (!ends.Next()) return 0;
+  itunes.Move(to);
+  for (int passes = 1; passes <= 20; ++passes) {
+    if (!ends.Next()) return 0;
+    if (PanelBeside(panel, beside)) return passes;
   }
   return 0;
+}
+
+void PrintPasses(const char *what, const std::map<int, int> &counts) {
+  std::printf("%s:", what);
+  for (const auto &c : counts) std::printf(" %d pass%s x%d", c.first, c.first == 1 ? "" : "es", c.second);
+  std::printf("\n");
+  std::fflush(stdout);
 }
 
 }  // namespace
@@ -81,7 +121,7 @@ void SampleLoop(HWND panel, int samples) {
   std::fflush(stdout);
 }
 
-bool SampleSends(int sends) {
+bool SampleSends(int sends, std::vector<long long> &sentAt) {
   SiteStub site;
   SenderProcess sender;
   std::string greeting;
@@ -97,14 +137,15 @@ bool SampleSends(int sends) {
     // Sent at no particular point of the loop's pass.
     testing_support::PumpFor(static_cast<DWORD>(rand() % 30));
     const size_t before = site.Requests().size();
-    long long sentAt = 0;
     const std::string address = origin + "/winamp.php?player=itunes&t=" + std::to_string(i);
-    if (!sender.send(1, address + std::string(1, '\0'), &sentAt)) break;
+    long long at = 0;
+    if (!sender.send(1, address + std::string(1, '\0'), &at)) break;
+    sentAt.push_back(at);
     if (!testing_support::PumpUntil([&] { return site.Requests().size() > before; }, 10000)) {
       ++lost;
       continue;
     }
-    latencies.push_back(Milliseconds(site.TimedRequests().at(before).received - sentAt));
+    latencies.push_back(Milliseconds(site.TimedRequests().at(before).received - at));
   }
   PrintSpread("send to request at the site", latencies);
   if (lost) std::printf("sends never fetched: %d\n", lost);
@@ -113,40 +154,47 @@ bool SampleSends(int sends) {
   return !latencies.empty();
 }
 
+void PrintSendToNavigate(const std::vector<long long> &sentAt, const std::string &stampsFile) {
+  std::vector<long long> stamps;
+  if (std::FILE *file = std::fopen(stampsFile.c_str(), "r")) {
+    long long stamp;
+    while (std::fscanf(file, "%lld", &stamp) == 1) stamps.push_back(stamp);
+    std::fclose(file);
+  }
+  // One Navigate for the placeholder, then one per send; anything else
+  // cannot be paired.
+  if (stamps.size() != sentAt.size() + 1) {
+    std::printf("send to Navigate: %zu Navigate calls for %zu sends, not paired\n", stamps.size(),
+                sentAt.size());
+    return;
+  }
+  std::vector<double> latencies;
+  for (size_t i = 0; i < sentAt.size(); ++i) latencies.push_back(Milliseconds(stamps[i + 1] - sentAt[i]));
+  PrintSpread("send to Navigate", latencies);
+}
+
 bool SampleFollowing(ITunesWindow &itunes, Companion &companion, int moves) {
   const HWND panel = companion.Panel();
   const RECT home = itunes.Bounds();
-  std::map<int, int> answers;  // answers until beside -> how often
-  std::vector<double> times;
+  std::map<int, int> passes;  // passes needed -> how often
   for (int i = 0; i < moves; ++i) {
-    testing_support::PumpFor(static_cast<DWORD>(rand() % 30));
     RECT to = home;
-    OffsetRect(&to, (i % 2) ? 0 : 40, (i % 2) ? 0 : 30);
-    if (i % 4 < 2) {
-      itunes.Move(to);
-      ++answers[AnswersUntilBeside(panel, to)];
-    } else {
-      const LONGLONG before = Now();
-      itunes.Move(to);
-      if (testing_support::PumpUntil([&] { return PanelBeside(panel, to); }, 5000))
-        times.push_back(Milliseconds(Now() - before));
-    }
+    if (i % 2 == 0) OffsetRect(&to, 40, 30);
+    ++passes[PassesUntilBeside(itunes, panel, to, to)];
   }
-  std::printf("move followed after answers:");
-  for (const auto &a : answers) std::printf(" %d answers x%d", a.first, a.second);
-  std::printf("\n");
-  PrintSpread("move to forms beside it", times);
+  PrintPasses("move followed after", passes);
 
-  // Screen-wide: the first pass narrows iTunes, the next one places the forms
-  // at its new edge.
-  const RECT wide = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN) - 30};
-  itunes.Move(wide);
-  RECT narrowed = wide;
-  narrowed.right -= 397;
-  narrowed.bottom = GetSystemMetrics(SM_CYSCREEN);
-  const int wideAnswers = AnswersUntilBeside(panel, narrowed);
-  std::printf("screen-wide narrowed, forms beside it after answers: %d\n", wideAnswers);
-  std::fflush(stdout);
+  // Screen-wide: a pass narrows iTunes, the next one places the forms at its
+  // new edge.
+  const int screenX = GetSystemMetrics(SM_CXSCREEN), screenY = GetSystemMetrics(SM_CYSCREEN);
+  const RECT wide = {0, 0, screenX, screenY - 30};
+  const RECT narrowed = {0, 0, screenX - 397, screenY};
+  passes.clear();
+  for (int i = 0; i < 10; ++i) {
+    if (PassesUntilBeside(itunes, panel, home, home) == 0) return false;
+    ++passes[PassesUntilBeside(itunes, panel, wide, narrowed)];
+  }
+  PrintPasses("screen-wide window narrowed, forms beside it after", passes);
   itunes.Move(home);
   return true;
 }

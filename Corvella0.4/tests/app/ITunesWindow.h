@@ -18,7 +18,14 @@ class ITunesWindow {
   void Move(const RECT &bounds);
   // The window goes away, as when iTunes quits.
   void Destroy();
+  // From now on the window goes away as soon as another program has moved
+  // or sized it, before that program's call returns.
+  void GoAwayWhenMovedByAnother() { goAwayWhenMovedByAnother = true; }
 
  private:
+  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
   HWND window = nullptr;
+  bool goAwayWhenMovedByAnother = false;
+  bool movingItself = false;
 };

@@ -187,6 +187,8 @@ TEST_F(SenderTest, TextThatIsNoHttpAddressShowsTheFallbackPage) {
       "ftp://127.0.0.1:" + port + "/file",
       "http://",
       "http://bad host:" + port + "/",
+      // Passes the http check, but no address parser takes this host.
+      "http://bad!host/",
       "http://127.0.0.1:65536/port",
       "http://127.0.0.1:" + port + "/tab\there",
       "not an address",
@@ -208,6 +210,8 @@ TEST_F(SenderTest, TakenPortCostsLittleCpuAndIsServedOnceFree) {
   ASSERT_TRUE(sender_.bind(9, 6666)) << "port 6666 is in use already";
   used_.push_back(9);
   StartCompanion();
+  // The server thread starts before the loop's first pass.
+  ASSERT_TRUE(companion_.WaitForPasses(companion_.Panel(), 3, kStartMs));
   EXPECT_FALSE(sender_.connect(1)) << "something listens on the taken port";
 
   const long pid = linuxProcessOf(Companion::ShippedPath());

@@ -13,9 +13,12 @@
 //   send to request at the site: ...
 //                                  with --sends N: from a sender's send to
 //                                  the fetch at a loopback site stub
-//   move followed after answers: ..., move to forms beside it: ...,
-//   screen-wide narrowed ...       with --follow N: the forms following the
-//                                  window's moves (Figures.h)
+//   send to Navigate: ...          also with --navigate-stamps FILE, when the
+//                                  program started is the bench build
+//                                  (--companion PATH) in the "fake" prefix
+//   move followed after: ..., screen-wide window narrowed, ...
+//                                  with --follow N: passes of the loop until
+//                                  the forms follow the window (Figures.h)
 //   exit code <n>                  after the iTunes window went away
 #include <windows.h>
 
@@ -23,11 +26,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "Companion.h"
 #include "Figures.h"
 #include "ITunesWindow.h"
 #include "Pump.h"
+#include "WinePath.h"
 
 namespace {
 
@@ -75,6 +81,8 @@ int main(int argc, char **argv) {
   int loopSamples = 0;
   int sends = 0;
   int follow = 0;
+  std::wstring companionPath = Companion::ShippedPath();
+  std::string navigateStamps;
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--starts") && i + 1 < argc) starts = std::max(1, atoi(argv[++i]));
     else if (!std::strcmp(argv[i], "--hold-ms") && i + 1 < argc) holdMs = strtoul(argv[++i], nullptr, 10);
@@ -82,23 +90,27 @@ int main(int argc, char **argv) {
     else if (!std::strcmp(argv[i], "--loop-samples") && i + 1 < argc) loopSamples = atoi(argv[++i]);
     else if (!std::strcmp(argv[i], "--sends") && i + 1 < argc) sends = atoi(argv[++i]);
     else if (!std::strcmp(argv[i], "--follow") && i + 1 < argc) follow = atoi(argv[++i]);
+    else if (!std::strcmp(argv[i], "--companion") && i + 1 < argc) companionPath = testing_support::WinePath(argv[++i]);
+    else if (!std::strcmp(argv[i], "--navigate-stamps") && i + 1 < argc) navigateStamps = testing_support::WinePathA(argv[++i]);
     else {
       std::fprintf(stderr,
                    "usage: %s [--starts N] [--hold-ms MS] [--collapse] [--loop-samples N] "
-                   "[--sends N] [--follow N]\n",
+                   "[--sends N] [--follow N] [--companion PATH] [--navigate-stamps FILE]\n",
                    argv[0]);
       return 2;
     }
   }
 
   srand(GetTickCount());
+  // The program started below inherits it.
+  if (!navigateStamps.empty()) SetEnvironmentVariableA("CORVELLA_NAVIGATE_STAMPS", navigateStamps.c_str());
   const RECT bounds = {20, 60, 740, 760};
   ITunesWindow itunes(bounds);
   for (int start = 1; start <= starts; ++start) {
     Companion companion;
     const LONGLONG before = Now();
-    if (!companion.Start()) {
-      std::fprintf(stderr, "cannot start %ls\n", Companion::ShippedPath().c_str());
+    if (!companion.Start(L"\"" + companionPath + L"\"")) {
+      std::fprintf(stderr, "cannot start %ls\n", companionPath.c_str());
       return 1;
     }
     if (!companion.WaitForForms(kStartMs)) {
@@ -122,7 +134,8 @@ int main(int argc, char **argv) {
     std::fflush(stdout);
     testing_support::PumpFor(holdMs);
     if (loopSamples > 0) SampleLoop(companion.Panel(), loopSamples);
-    if (sends > 0 && !SampleSends(sends)) return 1;
+    std::vector<long long> sentAt;
+    if (sends > 0 && !SampleSends(sends, sentAt)) return 1;
     if (follow > 0 && !SampleFollowing(itunes, companion, follow)) return 1;
     itunes.Destroy();
     if (!companion.WaitForExit(kStartMs, code)) {
@@ -130,6 +143,7 @@ int main(int argc, char **argv) {
       return 1;
     }
     std::printf("exit code %lu\n", static_cast<unsigned long>(code));
+    if (!navigateStamps.empty()) PrintSendToNavigate(sentAt, navigateStamps);
   }
   return 0;
 }
