@@ -6,7 +6,8 @@
 //   ready                          the last start's forms are placed beside
 //                                  the window (and collapsed to the strip with
 //                                  --collapse); the program then idles beside
-//                                  it for --hold-ms
+//                                  it for --hold-ms, or until the file given
+//                                  with --until-file exists
 //   answer ... ; pass about <ms>   with --loop-samples N: how long a message
 //                                  sent to the panel waits for the loop, and
 //                                  the length of a pass that follows from it
@@ -83,6 +84,7 @@ int main(int argc, char **argv) {
   int follow = 0;
   std::wstring companionPath = Companion::ShippedPath();
   std::string navigateStamps;
+  std::string untilFile;
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--starts") && i + 1 < argc) starts = std::max(1, atoi(argv[++i]));
     else if (!std::strcmp(argv[i], "--hold-ms") && i + 1 < argc) holdMs = strtoul(argv[++i], nullptr, 10);
@@ -92,10 +94,12 @@ int main(int argc, char **argv) {
     else if (!std::strcmp(argv[i], "--follow") && i + 1 < argc) follow = atoi(argv[++i]);
     else if (!std::strcmp(argv[i], "--companion") && i + 1 < argc) companionPath = testing_support::WinePath(argv[++i]);
     else if (!std::strcmp(argv[i], "--navigate-stamps") && i + 1 < argc) navigateStamps = testing_support::WinePathA(argv[++i]);
+    else if (!std::strcmp(argv[i], "--until-file") && i + 1 < argc) untilFile = testing_support::WinePathA(argv[++i]);
     else {
       std::fprintf(stderr,
                    "usage: %s [--starts N] [--hold-ms MS] [--collapse] [--loop-samples N] "
-                   "[--sends N] [--follow N] [--companion PATH] [--navigate-stamps FILE]\n",
+                   "[--sends N] [--follow N] [--companion PATH] [--navigate-stamps FILE] "
+                   "[--until-file FILE]\n",
                    argv[0]);
       return 2;
     }
@@ -132,7 +136,9 @@ int main(int argc, char **argv) {
     }
     std::printf("ready\n");
     std::fflush(stdout);
-    testing_support::PumpFor(holdMs);
+    testing_support::PumpUntil(
+        [&] { return !untilFile.empty() && GetFileAttributesA(untilFile.c_str()) != INVALID_FILE_ATTRIBUTES; },
+        holdMs);
     if (loopSamples > 0) SampleLoop(companion.Panel(), loopSamples);
     std::vector<long long> sentAt;
     if (sends > 0 && !SampleSends(sends, sentAt)) return 1;

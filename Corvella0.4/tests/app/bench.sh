@@ -36,10 +36,15 @@ if [ ! -r "$i686/wine/env" ]; then
 fi
 log=$(mktemp)
 stamps=$(mktemp)
+done_file=$(mktemp -u)
 standin_pid=
 cleanup() {
-  [ -z "$standin_pid" ] || kill "$standin_pid" 2>/dev/null || true
-  rm -f "$log" "$stamps"
+  if [ -n "$standin_pid" ]; then
+    # The idle stand-in ends early once this file exists, and the program with it.
+    touch "$done_file"
+    wait "$standin_pid" 2>/dev/null || true
+  fi
+  rm -f "$log" "$stamps" "$done_file"
   [ $own_bed -eq 0 ] || "$testbed" down "$i686" >/dev/null 2>&1 || true
 }
 trap cleanup EXIT
@@ -73,7 +78,8 @@ echo "== start-up (CreateProcess to both forms shown)"
 grep '^started' "$log"
 
 echo "== idle beside an idle stand-in iTunes, ${seconds} s"
-"$i686/wine-run-real" "$standin" --hold-ms $(((seconds + 10) * 1000)) --loop-samples 300 >"$log" 2>&1 &
+"$i686/wine-run-real" "$standin" --hold-ms $(((seconds + 10) * 1000)) --until-file "$done_file" \
+  --loop-samples 300 >"$log" 2>&1 &
 standin_pid=$!
 for _ in $(seq 1200); do
   grep -q '^ready' "$log" && break
