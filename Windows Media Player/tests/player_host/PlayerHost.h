@@ -21,6 +21,9 @@ extern const wchar_t kPluginClsidText[];
 // The player's UI plug-in interface and its event interface.
 extern const IID kPluginUiIid;
 extern const IID kEventsIid;
+// The player's core and media item interfaces.
+extern const IID kCoreIid;
+extern const IID kMediaIid;
 
 constexpr char kPluginListMessage[] = "WMPlayer_PluginAddRemove";
 constexpr wchar_t kUiPluginsKey[] = L"SOFTWARE\\Microsoft\\MediaPlayer\\UIPlugins";
