@@ -27,7 +27,12 @@ HRESULT CSorvane::QueryComMap(REFIID iid, void **result) { return ComMapQuery(th
 
 HRESULT CSorvane::FinishConstruction() { return S_OK; }
 
-void CSorvane::FinishRelease() { ReleaseCore(); }
+// A window still held would outlive its object, with a procedure in a DLL
+// that may then be unloaded: it goes with the object.
+void CSorvane::FinishRelease() {
+  ReleaseCore();
+  DestroyHostWindow();
+}
 
 void CSorvane::ReleaseCore() {
   if (m_spConnectionPoint) {

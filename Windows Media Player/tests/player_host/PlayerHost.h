@@ -1,6 +1,7 @@
 // A stand-in for Windows Media Player, as far as the plug-in's DLL meets it:
 // the registry keys where the player finds its UI plug-ins, the broadcast it
-// re-reads them on, and the in-process server it loads.
+// re-reads them on, and the in-process server it loads. Its core, media items
+// and pane are in PlayerCore.h, PlayerMedia.h and Player.h.
 //
 // Every number and name is declared here from the player's published
 // interface, not taken from the plug-in's headers, so that a wrong number in
@@ -21,6 +22,9 @@ extern const wchar_t kPluginClsidText[];
 // The player's UI plug-in interface and its event interface.
 extern const IID kPluginUiIid;
 extern const IID kEventsIid;
+// The player's core and media item interfaces.
+extern const IID kCoreIid;
+extern const IID kMediaIid;
 
 constexpr char kPluginListMessage[] = "WMPlayer_PluginAddRemove";
 constexpr wchar_t kUiPluginsKey[] = L"SOFTWARE\\Microsoft\\MediaPlayer\\UIPlugins";

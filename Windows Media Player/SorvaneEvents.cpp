@@ -1,21 +1,28 @@
-// CSorvane's player interfaces. Placeholders until the pane and its pages
-// exist: the plug-in UI answers E_NOTIMPL, every event is accepted and
-// changes nothing.
+// CSorvane as the player's event sink. Only the play state moves the page;
+// every other event is taken and changes nothing.
 #include <sorvane>
 
-HRESULT CSorvane::SetCore(IWMPCore *) { return E_NOTIMPL; }
-HRESULT CSorvane::Create(HWND, HWND *window) {
-  if (window) *window = nullptr;
-  return E_NOTIMPL;
+namespace {
+
+// The player's play states that pick a page.
+constexpr LONG kStopped = 1;
+constexpr LONG kPlaying = 3;
+
+}  // namespace
+
+// Every report of playing asks for the page anew: a resumed track, or one
+// reported twice, is loaded again. Once the pane's window is gone its browser
+// is no longer asked for pages, so nothing is fetched for a pane not shown.
+void CSorvane::PlayStateChange(LONG state) {
+  if (!m_spCore || !m_spBrowser || !m_pWindow) return;
+  if (state == kStopped) {
+    ShowHomePage();
+  } else if (state == kPlaying) {
+    ShowTrackPage();
+  }
 }
-HRESULT CSorvane::Destroy() { return E_NOTIMPL; }
-HRESULT CSorvane::DisplayPropertyPage(HWND) { return E_NOTIMPL; }
-HRESULT CSorvane::GetProperty(const WCHAR *, VARIANT *) { return E_NOTIMPL; }
-HRESULT CSorvane::SetProperty(const WCHAR *, const VARIANT *) { return E_NOTIMPL; }
-HRESULT CSorvane::TranslateAccelerator(MSG *) { return E_NOTIMPL; }
 
 void CSorvane::OpenStateChange(LONG) {}
-void CSorvane::PlayStateChange(LONG) {}
 void CSorvane::AudioLanguageChange(LONG) {}
 void CSorvane::StatusChange() {}
 void CSorvane::ScriptCommand(BSTR, BSTR) {}
