@@ -12,28 +12,19 @@
 #include "Pump.h"
 #include "SenderProcess.h"
 #include "SiteStub.h"
+#include "Timing.h"
 
 namespace {
 
-double Milliseconds(LONGLONG ticks) {
-  LARGE_INTEGER frequency;
-  QueryPerformanceFrequency(&frequency);
-  return 1000.0 * static_cast<double>(ticks) / static_cast<double>(frequency.QuadPart);
-}
+using testing_support::Milliseconds;
+using testing_support::Now;
+using testing_support::Percentile;
 
-LONGLONG Now() {
-  LARGE_INTEGER now;
-  QueryPerformanceCounter(&now);
-  return now.QuadPart;
-}
-
-// Sorted samples: "min <a> median <b> p95 <c> max <d> ms over <n>".
-void PrintSpread(const char *what, std::vector<double> samples) {
+// "<what>: min <a> median <b> p95 <c> max <d> ms over <n>".
+void PrintSpread(const char *what, const std::vector<double> &samples) {
   if (samples.empty()) return;
-  std::sort(samples.begin(), samples.end());
-  auto at = [&](double q) { return samples[static_cast<size_t>(q * (samples.size() - 1) + 0.5)]; };
-  std::printf("%s: min %.1f median %.1f p95 %.1f max %.1f ms over %zu\n", what, samples.front(), at(0.5),
-              at(0.95), samples.back(), samples.size());
+  std::printf("%s: min %.1f median %.1f p95 %.1f max %.1f ms over %zu\n", what, Percentile(samples, 0),
+              Percentile(samples, 0.5), Percentile(samples, 0.95), Percentile(samples, 1), samples.size());
   std::fflush(stdout);
 }
 
@@ -102,7 +93,7 @@ void SampleLoop(HWND panel, int samples) {
   for (int i = 0; i < samples; ++i) {
     // Sent at no particular point of the loop's pass.
     testing_support::PumpFor(static_cast<DWORD>(rand() % 30));
-    const LONGLONG before = Now();
+    const long long before = Now();
     DWORD_PTR answer;
     if (!SendMessageTimeoutW(panel, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &answer)) break;
     waits.push_back(Milliseconds(Now() - before));

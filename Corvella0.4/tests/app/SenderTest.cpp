@@ -18,6 +18,7 @@
 #include "Pump.h"
 #include "SenderProcess.h"
 #include "SiteStub.h"
+#include "Timing.h"
 
 namespace {
 
@@ -33,12 +34,6 @@ const std::string kFallbackAddress =
     std::string("http://") + CORVELLA_FALLBACK_HOST + "/winamp.php?&a=&t=";
 
 std::string withNul(const std::string &text) { return text + std::string(1, '\0'); }
-
-double milliseconds(long long ticks) {
-  LARGE_INTEGER frequency;
-  QueryPerformanceFrequency(&frequency);
-  return 1000.0 * static_cast<double>(ticks) / static_cast<double>(frequency.QuadPart);
-}
 
 class SenderTest : public testing::Test {
  protected:
@@ -90,7 +85,7 @@ class SenderTest : public testing::Test {
         [&] { return stub.Requests().size() > before; }, kFetchMs);
     if (!fetched) return std::string();
     const SiteStub::Request request = stub.TimedRequests().at(before);
-    if (latencyMs) *latencyMs = milliseconds(request.received - sentAt);
+    if (latencyMs) *latencyMs = testing_support::Milliseconds(request.received - sentAt);
     return request.line;
   }
 
@@ -133,12 +128,12 @@ TEST_F(SenderTest, EachAddressReachesTheSiteExactlyWithinAPassOrSo) {
     EXPECT_EQ(SendAndFetch(1, withNul(Address(target)), site_, &latency), Get(target));
     latencies.push_back(latency);
   }
-  std::sort(latencies.begin(), latencies.end());
-  std::printf("send to request at the site: median %.1f ms, longest %.1f ms\n",
-              latencies[latencies.size() / 2], latencies.back());
-  // A pass is about 20 ms plus its work; the browser starts its fetch on a
-  // thread of its own. A hand-over that waited for anything else would show.
-  EXPECT_LT(latencies[latencies.size() / 2], 250.0);
+  const double median = testing_support::Percentile(latencies, 0.5);
+  std::printf("send to request at the site: median %.1f ms, longest %.1f ms\n", median,
+              testing_support::Percentile(latencies, 1));
+  // The hand-over takes a pass of about 20 ms plus its work, the browser's
+  // fetch the next one. A hand-over that waited for anything else would show.
+  EXPECT_LT(median, 250.0);
 }
 
 TEST_F(SenderTest, FullMessageWithoutNulIsTheWholeAddress) {

@@ -34,23 +34,15 @@
 #include "Figures.h"
 #include "ITunesWindow.h"
 #include "Pump.h"
+#include "Timing.h"
 #include "WinePath.h"
 
 namespace {
 
 constexpr DWORD kStartMs = 60000;
 
-double Milliseconds(LONGLONG ticks) {
-  LARGE_INTEGER frequency;
-  QueryPerformanceFrequency(&frequency);
-  return 1000.0 * static_cast<double>(ticks) / static_cast<double>(frequency.QuadPart);
-}
-
-LONGLONG Now() {
-  LARGE_INTEGER now;
-  QueryPerformanceCounter(&now);
-  return now.QuadPart;
-}
+using testing_support::Milliseconds;
+using testing_support::Now;
 
 // The loop has placed the panel (and, when asked, the strip) beside the
 // window, and painted them.
@@ -112,7 +104,7 @@ int main(int argc, char **argv) {
   ITunesWindow itunes(bounds);
   for (int start = 1; start <= starts; ++start) {
     Companion companion;
-    const LONGLONG before = Now();
+    const long long before = Now();
     if (!companion.Start(L"\"" + companionPath + L"\"")) {
       std::fprintf(stderr, "cannot start %ls\n", companionPath.c_str());
       return 1;
