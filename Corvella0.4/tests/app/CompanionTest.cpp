@@ -11,6 +11,7 @@
 #include "Companion.h"
 #include "Expected.h"
 #include "ITunesWindow.h"
+#include "PassEnds.h"
 #include "Pump.h"
 #include "WinePath.h"
 
@@ -82,12 +83,22 @@ TEST_F(BesideITunes, ShowsBothFormsAsSeeThroughToolWindowsAndEndsWhenThePanelClo
   EXPECT_EQ(code, 0u);
 }
 
+// iTunes goes while the loop sleeps: the next pass's placement sees it first.
+// (Between that placement and the loop's own check, it ends with 1, below.)
+void DestroyWhileTheLoopSleeps(ITunesWindow &itunes, HWND panel) {
+  PassEnds ends(itunes.Handle(), panel);
+  ASSERT_TRUE(ends.Next());
+  // The pass only looks for iTunes once more before its 20 ms sleep.
+  testing_support::PumpFor(5);
+  itunes.Destroy();
+}
+
 TEST_F(BesideITunes, EndsWithZeroWhenITunesGoes) {
   ITunesWindow itunes;
   Companion companion;
   ASSERT_TRUE(companion.Start());
   ASSERT_TRUE(companion.WaitForForms(kStartMs));
-  itunes.Destroy();
+  DestroyWhileTheLoopSleeps(itunes, companion.Panel());
   DWORD code = 99;
   ASSERT_TRUE(companion.WaitForExit(kEndMs, code));
   EXPECT_EQ(code, 0u);
@@ -120,11 +131,15 @@ TEST_F(BesideITunes, StripClosedByTheUserLeavesThePanelRunning) {
   EXPECT_TRUE(companion.Running());
   EXPECT_TRUE(IsWindowVisible(panel));
 
-  // Ending closes the strip again, which is gone: no crash, exit code 0.
-  itunes.Destroy();
+  // Ending closes the strip again, which is gone: no crash. (The showing
+  // panel is no longer restacked once a form is gone, so the end is not aimed
+  // at the loop's sleep here: iTunes goes as the program narrows it, and the
+  // loop's own check ends it.)
+  itunes.GoAwayWhenMovedByAnother();
+  itunes.Move({0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN) - 30});
   DWORD code = 99;
   ASSERT_TRUE(companion.WaitForExit(kEndMs, code));
-  EXPECT_EQ(code, 0u);
+  EXPECT_EQ(code, 1u);
 }
 
 // A window of this test's process titled like the command prompt: what the

@@ -9,6 +9,7 @@
 
 #include "Companion.h"
 #include "ITunesWindow.h"
+#include "PassEnds.h"
 #include "Pump.h"
 #include "SenderProcess.h"
 #include "SiteStub.h"
@@ -34,36 +35,6 @@ bool PanelBeside(HWND panel, const RECT &itunes) {
   RECT r;
   return GetWindowRect(panel, &r) && r.left == itunes.right && r.top == itunes.top + 5;
 }
-
-// Sees the ends of the loop's passes: each pass ends by putting the showing
-// form right behind iTunes. A marker window of ours, put there after each
-// end, is pushed back by the next one.
-class PassEnds {
- public:
-  PassEnds(HWND itunes, HWND panel) : itunes(itunes), panel(panel) {
-    marker = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, L"STATIC", L"pass marker",
-                             WS_POPUP | WS_VISIBLE, -10, -10, 1, 1, nullptr, nullptr,
-                             GetModuleHandleW(nullptr), nullptr);
-  }
-  ~PassEnds() { DestroyWindow(marker); }
-
-  // Waits (running the thread's messages, polling every millisecond) for the
-  // next end of a pass; false after 5 s.
-  bool Next() {
-    SetWindowPos(marker, itunes, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    const ULONGLONG deadline = GetTickCount64() + 5000;
-    while (GetWindow(itunes, GW_HWNDNEXT) != panel) {
-      if (GetTickCount64() >= deadline) return false;
-      MsgWaitForMultipleObjectsEx(0, nullptr, 1, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
-      MSG message;
-      while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
-    }
-    return true;
-  }
-
- private:
-  HWND itunes, panel, marker;
-};
 
 // Moves the iTunes window right after the end of a pass, so that the next
 // pass is the first to see it, and counts the passes until the panel is
