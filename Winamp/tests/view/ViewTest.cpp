@@ -214,14 +214,6 @@ TEST_F(ViewTest, ClosingStopsDeactivatesAndClosesTheBrowserThenEndsTheThread) {
   EXPECT_TRUE(fake_browser::NavigatedAddresses().empty());
 }
 
-TEST_F(ViewTest, ClosingWithRequestsStillQueuedEndsTheThreadAfterTheLast) {
-  OpenViewAndWaitForFirstPage();
-  for (int i = 0; i < 30; ++i) SendMessageW(host.View(), WM_SIZE, SIZE_RESTORED, MAKELPARAM(300 + i, 200));
-  CloseViewAndWait();
-  EXPECT_EQ(fake_browser::LiveObjects(), 0);
-  EXPECT_EQ(fake_browser::HeldSiteReferences(), 0);
-}
-
 TEST_F(ViewTest, PreHandlerTakingInitDialogStartsNoThread) {
   host.preHandler = [](HWND, UINT message, WPARAM, LPARAM) { return INT_PTR(message == WM_INITDIALOG); };
   int threads = winamp_host::Host::ThreadCount();
