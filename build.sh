@@ -11,7 +11,7 @@ root=$PWD
 jobs=$(nproc)
 
 packages=(
-  g++ make cmake googletest libgtest-dev python3
+  g++ make cmake googletest libgtest-dev python3 libpng-dev
   g++-mingw-w64-i686-posix
   wine wine64 wine32:i386 wine32-preloader:i386 xvfb xauth imagemagick
   locales
@@ -24,6 +24,8 @@ qemu_min_version=1:10
 # What the i686 build puts into dist/ (cmake/Deliverable.cmake).
 deliverables=(
   ml_quillo.dll
+  PluginQuillo.dll
+  Corvella0.4.exe
 )
 
 need_root() {

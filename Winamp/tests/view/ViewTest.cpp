@@ -65,13 +65,8 @@ TEST_F(ViewTest, OpenedWhilePlayingShowsTheTrackPage) {
   }
 }
 
-// Under this machine's 32-bit emulation a browser thread sometimes no longer
-// wakes once it has shown a page and gone idle (see the README). Each track
-// of this table therefore gets a view of its own, whose start page while the
-// player plays is the track's page; the address a track start builds is the
-// same, and ThousandTrackStartsEachNavigateOnce drives it by track starts.
-// Tests of several navigations on one view have the fake record each
-// Navigate without fetching and report every page complete.
+// The busy test steers the browser's ready state itself, so there the fake
+// records each Navigate without fetching and reports every page complete.
 void RecordNavigationsOnly() {
   fake_browser::SetOptions(FB_NO_FETCH);
   fake_browser::ForceReadyState(4);
@@ -87,9 +82,9 @@ struct Track {
   std::string query;  // everything after plugin_version=1.3
 };
 
-// Each track's page is fetched once, from the browser thread, at the address
-// built from the player's answers.
-TEST_F(ViewTest, EveryTrackGetsItsOwnAddress) {
+// One view follows every track start: each track's page is fetched once,
+// from the browser thread, at the address built from the player's answers.
+TEST_F(ViewTest, EveryTrackStartFetchesItsOwnAddress) {
   const Track tracks[] = {
       {"example", "5.6", "A\xE7\xE3o", "Rock & Roll", 215, false,
        "&player_version=5.6&t=A%C3%A7%C3%A3o&musica=A%C3%A7%C3%A3o&artista=Rock%20%26%20Roll&segundos=215"},
@@ -108,6 +103,8 @@ TEST_F(ViewTest, EveryTrackGetsItsOwnAddress) {
        "&player_version=5.66beta&x&t=t&musica=t&artista=a&segundos=42"},
   };
 
+  host.player.playState = 0;
+  OpenViewAndWaitForFirstPage();
   for (const Track &track : tracks) {
     SCOPED_TRACE(track.name);
     host.player.version = track.version;
@@ -117,15 +114,14 @@ TEST_F(ViewTest, EveryTrackGetsItsOwnAddress) {
     fake_browser::ClearLog();
     site.ClearRequests();
 
-    ASSERT_NE(host.OpenView(), nullptr);
+    host.SendToPlayer(WM_USER, 0, kNewTrack);
     ASSERT_TRUE(WaitForSiteRequests(1));
+    ASSERT_TRUE(WaitForFakeLog(1, "event DocumentComplete")) << "the page never completed";
     EXPECT_EQ(site.Addresses(), std::vector<std::string>{LyricsAddress(track.query)});
     EXPECT_EQ(fake_browser::NavigatedAddresses(), std::vector<std::string>{LyricsAddress(track.query)});
-    std::vector<LPARAM> expected = {kQueryPlayState};
-    expected.insert(expected.end(), kTrackPageQueries.begin(), kTrackPageQueries.end());
-    EXPECT_EQ(PlayerQueryIds(), expected);
-    for (const HostCall &call : host.Calls(HostCall::Player)) EXPECT_TRUE(call.fromOtherThread);
-    CloseViewAndWait();
+    EXPECT_EQ(PlayerQueryIds(), kTrackPageQueries);
+    for (const HostCall &call : host.Calls(HostCall::Player))
+      if (call.lParam != kNewTrack) EXPECT_TRUE(call.fromOtherThread);
   }
 }
 

@@ -1,0 +1,25 @@
+# Corvella0.4's rules that need no window system (placement beside iTunes,
+# the address check, the received-text rule), built natively for unit tests
+# and for Windows; and, on Windows, the loopback address server.
+
+set(FALLBACK_HOST "quillo.example" CACHE STRING
+  "Host of the page the companion shows for a text that is no http address")
+
+add_library(corvella_rules STATIC
+  "${CMAKE_CURRENT_LIST_DIR}/Placement.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/ReceivedText.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/UrlCheck.cpp")
+target_include_directories(corvella_rules PUBLIC "${CMAKE_CURRENT_LIST_DIR}")
+
+# Each program that shows the fallback page defines FallbackHost() with
+#   quillo_text_setting(<target> FallbackHost "${FALLBACK_HOST}" FallbackHost.h)
+
+if(WIN32)
+  # SharedState.cpp holds only `cs` and `flag`; a program that defines them
+  # itself leaves that object out of the link.
+  add_library(corvella_server STATIC
+    "${CMAKE_CURRENT_LIST_DIR}/AddressServer.cpp"
+    "${CMAKE_CURRENT_LIST_DIR}/SharedState.cpp")
+  target_compile_definitions(corvella_server PRIVATE _WIN32_WINNT=0x0601 WINVER=0x0601)
+  target_link_libraries(corvella_server PUBLIC corvella_rules ws2_32 user32)
+endif()

@@ -1,0 +1,46 @@
+// The shipped companion program, started and watched from the stand-in
+// iTunes. Every wait runs the calling thread's messages (the program sends
+// messages to the stand-in's windows) and ends at a deadline.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+class Companion {
+ public:
+  Companion() = default;
+  Companion(const Companion &) = delete;
+  Companion &operator=(const Companion &) = delete;
+  // A program still running is ended.
+  ~Companion();
+
+  // The shipped program's path as this process sees it.
+  static std::wstring ShippedPath();
+
+  // Starts the program, or `commandLine` when given (to start it through
+  // another program).
+  bool Start(const std::wstring &commandLine = L"");
+  DWORD ProcessId() const { return info.dwProcessId; }
+  bool Running() const;
+  bool WaitForExit(DWORD timeoutMs, DWORD &exitCode);
+
+  // The program's visible top-level window with this title, or null.
+  HWND Window(const wchar_t *title) const;
+  // Both forms exist and are visible.
+  bool WaitForForms(DWORD timeoutMs);
+  HWND Panel() const;
+  HWND Strip() const;
+  // Returns once the program's loop has dispatched messages `passes` times
+  // more: each time a message sent to `form` was answered.
+  bool WaitForPasses(HWND form, int passes, DWORD timeoutMs);
+
+ private:
+  PROCESS_INFORMATION info = {};
+};
+
+// Direct children of a window, front to back.
+std::vector<HWND> ChildrenFrontToBack(HWND parent);
+// A window's rectangle in its parent's client coordinates.
+RECT RectInParent(HWND child);

@@ -1,0 +1,43 @@
+// What the stand-in iTunes and the tests expect of the companion program, in
+// their own words: the window titles it uses, and its forms' styles and
+// layout as designed.
+#pragma once
+
+#include <windows.h>
+
+namespace expected {
+
+constexpr wchar_t kITunesTitle[] = L"iTunes";
+constexpr wchar_t kPanelTitle[] = L"Form1";
+constexpr wchar_t kStripTitle[] = L"CompactMode";
+// The command prompt's window, which the program closes at start-up when it
+// was started from it.
+constexpr wchar_t kConsoleTitle[] = L"C:\\WINDOWS\\system32\\cmd.exe";
+
+// WS_EX_LAYERED | WS_EX_TOOLWINDOW, and nothing else.
+constexpr LONG kFormExStyle = 0x80080;
+
+struct Box {
+  int x, y, width, height;
+  bool operator==(const Box &o) const {
+    return x == o.x && y == o.y && width == o.width && height == o.height;
+  }
+};
+
+constexpr SIZE kPanelClient = {397, 457};
+constexpr SIZE kStripClient = {52, 413};
+
+// Direct child windows, front to back, in the form's client coordinates.
+constexpr Box kPanelChildren[] = {
+    {361, 426, 30, 32},   // the end piece
+    {361, 117, 30, 309},  // the filler
+    {361, -2, 30, 122},   // the tab
+    {1, -2, 353, 459},    // the browser
+};
+constexpr Box kStripChildren[] = {
+    {0, 379, 40, 31},   // the end piece
+    {0, 125, 40, 257},  // the filler
+    {0, 6, 40, 125},    // the tab
+};
+
+}  // namespace expected

@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# Figures for the shipped Corvella0.4.exe under Wine (32-bit, emulated):
+#   start-up    from CreateProcess to both forms shown, over 5 starts
+#   idle cost   CPU time of the program over N seconds (default 60) beside
+#               an idle stand-in iTunes, read per thread from /proc (the
+#               emulated process's own GetProcessTimes under-reports)
+#   loop        how long a message sent to the panel waits for the loop,
+#               and the length of one pass of the loop that follows from it
+#   Corvella0.4/tests/app/bench.sh [seconds]
+# Needs a built i686 tree (./build.sh). Uses the Wine test bed when it is up,
+# else brings it up and down again.
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)
+i686=$root/build/i686
+seconds=${1:-60}
+standin=$i686/Corvella0.4/tests/app/itunes_standin.exe
+testbed=$root/testing/wine/testbed.sh
+
+[ -f "$standin" ] || { echo "bench.sh: $standin not built; run ./build.sh" >&2; exit 1; }
+own_bed=0
+if [ ! -r "$i686/wine/env" ]; then
+  "$testbed" up "$i686" >/dev/null
+  own_bed=1
+fi
+log=$(mktemp)
+standin_pid=
+cleanup() {
+  [ -z "$standin_pid" ] || kill "$standin_pid" 2>/dev/null || true
+  rm -f "$log"
+  [ $own_bed -eq 0 ] || "$testbed" down "$i686" >/dev/null 2>&1 || true
+}
+trap cleanup EXIT
+
+# The emulated Windows program's Linux process: qemu-i386 running Wine's
+# loader with the program's path after it.
+pid_of() {
+  local proc program
+  for proc in /proc/[0-9]*; do
+    program=$( { tr '\0' '\n' <"$proc/cmdline" | sed -n 4p; } 2>/dev/null) || continue
+    case $program in *"\\$1") echo "${proc#/proc/}"; return 0 ;; esac
+  done
+  return 1
+}
+
+# utime + stime of every thread, in clock ticks.
+cpu_ticks() {
+  local stat total=0 fields
+  for stat in /proc/"$1"/task/*/stat; do
+    fields=$( { sed 's/.*) //' "$stat"; } 2>/dev/null) || continue
+    set -- $fields
+    total=$((total + ${12} + ${13}))
+  done
+  echo "$total"
+}
+
+threads() { ls /proc/"$1"/task | wc -l; }
+
+echo "== start-up (CreateProcess to both forms shown)"
+"$i686/wine-run-real" "$standin" --starts 5 >"$log" 2>&1 || { cat "$log" >&2; exit 1; }
+grep '^started' "$log"
+
+echo "== idle beside an idle stand-in iTunes, ${seconds} s"
+"$i686/wine-run-real" "$standin" --hold-ms $(((seconds + 10) * 1000)) --loop-samples 300 >"$log" 2>&1 &
+standin_pid=$!
+for _ in $(seq 1200); do
+  grep -q '^ready' "$log" && break
+  kill -0 "$standin_pid" 2>/dev/null || break
+  sleep 0.1
+done
+grep -q '^ready' "$log" || { echo "bench.sh: the forms did not come up" >&2; cat "$log" >&2; exit 1; }
+program=$(pid_of 'Corvella0.4.exe') || { echo "bench.sh: the program's process not found" >&2; exit 1; }
+host=$(pid_of 'itunes_standin.exe') || host=
+hz=$(getconf CLK_TCK)
+p0=$(cpu_ticks "$program"); h0=${host:+$(cpu_ticks "$host")}
+sleep "$seconds"
+p1=$(cpu_ticks "$program"); h1=${host:+$(cpu_ticks "$host")}
+awk -v t="$((p1 - p0))" -v hz="$hz" -v s="$seconds" -v n="$(threads "$program")" \
+  'BEGIN { printf "program: %.2f s of CPU in %d s = %.1f %% of one core (%d threads)\n", t / hz, s, 100 * t / hz / s, n }'
+[ -z "$host" ] || awk -v t="$((h1 - h0))" -v hz="$hz" -v s="$seconds" \
+  'BEGIN { printf "stand-in iTunes: %.2f s of CPU = %.1f %% of one core\n", t / hz, 100 * t / hz / s }'
+
+echo "== loop"
+wait "$standin_pid" || true
+standin_pid=
+grep -E '^(answer|exit code)' "$log"

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Takes a screenshot of the shipped Corvella0.4.exe beside the stand-in
+# iTunes under the Wine test bed's Xvfb display:
+#   Corvella0.4/tests/app/screenshot.sh [shot.png]   (default corvella-shot.png)
+# Needs a built i686 tree (./build.sh). Uses the bed when it is up, else
+# brings it up and down again.
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)
+i686=$root/build/i686
+shot=$(realpath -m "${1:-corvella-shot.png}")
+standin=$i686/Corvella0.4/tests/app/itunes_standin.exe
+testbed=$root/testing/wine/testbed.sh
+
+[ -f "$standin" ] || { echo "screenshot.sh: $standin not built; run ./build.sh" >&2; exit 1; }
+own_bed=0
+if [ ! -r "$i686/wine/env" ]; then
+  "$testbed" up "$i686" >/dev/null
+  own_bed=1
+fi
+log=$(mktemp)
+standin_pid=
+cleanup() {
+  [ -z "$standin_pid" ] || kill "$standin_pid" 2>/dev/null || true
+  rm -f "$log"
+  [ $own_bed -eq 0 ] || "$testbed" down "$i686" >/dev/null 2>&1 || true
+}
+trap cleanup EXIT
+
+# The stand-in holds the scene for up to a minute; it is ended once the shot
+# is taken.
+"$i686/wine-run-real" "$standin" --arrange --hold-ms 60000 >"$log" 2>&1 &
+standin_pid=$!
+for _ in $(seq 1200); do
+  grep -q '^ready' "$log" && break
+  kill -0 "$standin_pid" 2>/dev/null || break
+  sleep 0.1
+done
+if ! grep -q '^ready' "$log"; then
+  echo "screenshot.sh: the companion's forms did not come up:" >&2
+  cat "$log" >&2
+  exit 1
+fi
+. "$i686/wine/env"
+import -display "$DISPLAY" -window root "$shot"
+echo "screenshot.sh: $shot"

@@ -1,0 +1,209 @@
+// The shipped DLL loaded into the stand-in player's process: its exports,
+// its class object and plug-in object, its lock count and its host window.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <exdisp.h>
+#include <ole2.h>
+
+#include <map>
+#include <string>
+
+#include "PlayerHost.h"
+#include "Pump.h"
+
+namespace {
+
+using wmp_host::Server;
+
+class ShippedServer : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(OleInitialize(nullptr), S_OK);
+    ASSERT_NE(server.Module(), nullptr) << "cannot load " << std::string(path.begin(), path.end());
+  }
+  void TearDown() override { OleUninitialize(); }
+
+  IClassFactory *Factory() {
+    IClassFactory *factory = nullptr;
+    EXPECT_EQ(server.GetClassObject(wmp_host::kPluginClsid, IID_IClassFactory, reinterpret_cast<void **>(&factory)),
+              S_OK);
+    return factory;
+  }
+
+  std::wstring path = wmp_host::ShippedPlugin();
+  Server server{path};
+};
+
+// An outer object that counts the references the plug-in adds on it.
+class Outer : public IUnknown {
+ public:
+  STDMETHOD(QueryInterface)(REFIID iid, void **result) override {
+    *result = nullptr;
+    if (!IsEqualIID(iid, IID_IUnknown)) return E_NOINTERFACE;
+    *result = this;
+    AddRef();
+    return S_OK;
+  }
+  STDMETHOD_(ULONG, AddRef)() override { return static_cast<ULONG>(++references); }
+  STDMETHOD_(ULONG, Release)() override { return static_cast<ULONG>(--references); }
+  LONG references = 1;
+};
+
+TEST_F(ShippedServer, ExportsTheFourFunctionsByNameAndOrdinal) {
+  const BYTE *base = reinterpret_cast<const BYTE *>(server.Module());
+  const auto *dos = reinterpret_cast<const IMAGE_DOS_HEADER *>(base);
+  const auto *nt = reinterpret_cast<const IMAGE_NT_HEADERS32 *>(base + dos->e_lfanew);
+  const IMAGE_DATA_DIRECTORY &directory = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_EXPORT];
+  ASSERT_NE(directory.VirtualAddress, 0u);
+  const auto *exports = reinterpret_cast<const IMAGE_EXPORT_DIRECTORY *>(base + directory.VirtualAddress);
+  EXPECT_STREQ(reinterpret_cast<const char *>(base + exports->Name), "PluginQuillo.dll");
+  EXPECT_EQ(exports->Base, 1u);
+  EXPECT_EQ(exports->NumberOfFunctions, 4u);
+  ASSERT_EQ(exports->NumberOfNames, 4u);
+
+  const auto *names = reinterpret_cast<const DWORD *>(base + exports->AddressOfNames);
+  const auto *ordinals = reinterpret_cast<const WORD *>(base + exports->AddressOfNameOrdinals);
+  std::map<std::string, DWORD> byName;
+  for (DWORD i = 0; i < exports->NumberOfNames; ++i)
+    byName[reinterpret_cast<const char *>(base + names[i])] = ordinals[i] + exports->Base;
+  EXPECT_EQ(byName, (std::map<std::string, DWORD>{{"DllCanUnloadNow", 1},
+                                                  {"DllGetClassObject", 2},
+                                                  {"DllRegisterServer", 3},
+                                                  {"DllUnregisterServer", 4}}));
+  for (const auto &entry : byName) {
+    EXPECT_EQ(GetProcAddress(server.Module(), MAKEINTRESOURCEA(entry.second)),
+              GetProcAddress(server.Module(), entry.first.c_str()))
+        << entry.first;
+  }
+}
+
+TEST_F(ShippedServer, ClassObjectRequests) {
+  void *result = reinterpret_cast<void *>(1);
+  EXPECT_EQ(server.GetClassObject(IID_IDispatch, IID_IClassFactory, &result), CLASS_E_CLASSNOTAVAILABLE);
+  EXPECT_EQ(result, nullptr);
+  EXPECT_EQ(server.GetClassObject(wmp_host::kPluginClsid, IID_IClassFactory, nullptr), E_POINTER);
+  result = reinterpret_cast<void *>(1);
+  EXPECT_EQ(server.GetClassObject(wmp_host::kPluginClsid, IID_IDispatch, &result), E_NOINTERFACE);
+  EXPECT_EQ(result, nullptr);
+
+  IClassFactory *first = Factory();
+  IUnknown *second = nullptr;
+  ASSERT_EQ(server.GetClassObject(wmp_host::kPluginClsid, IID_IUnknown, reinterpret_cast<void **>(&second)), S_OK);
+  EXPECT_EQ(static_cast<IUnknown *>(first), second) << "one class object for every request";
+  second->Release();
+  first->Release();
+}
+
+// The lock count follows plug-in objects, server locks and references to the
+// class object held outside the DLL.
+TEST_F(ShippedServer, CanUnloadNowFollowsObjectsLocksAndFactoryReferences) {
+  EXPECT_EQ(server.CanUnloadNow(), S_OK);
+  IClassFactory *factory = Factory();
+  EXPECT_EQ(server.CanUnloadNow(), S_FALSE) << "factory held";
+  IUnknown *object = nullptr;
+  ASSERT_EQ(factory->CreateInstance(nullptr, wmp_host::kPluginUiIid, reinterpret_cast<void **>(&object)), S_OK);
+  EXPECT_EQ(factory->LockServer(TRUE), S_OK);
+  factory->Release();
+  EXPECT_EQ(server.CanUnloadNow(), S_FALSE) << "object and lock";
+  EXPECT_EQ(object->Release(), 0u);
+  EXPECT_EQ(server.CanUnloadNow(), S_FALSE) << "lock";
+  factory = Factory();
+  EXPECT_EQ(factory->LockServer(FALSE), S_OK);
+  EXPECT_EQ(server.CanUnloadNow(), S_FALSE) << "factory held again";
+  factory->Release();
+  EXPECT_EQ(server.CanUnloadNow(), S_OK);
+}
+
+TEST_F(ShippedServer, TheFactoryMakesThePluginObject) {
+  IClassFactory *factory = Factory();
+  EXPECT_EQ(factory->CreateInstance(nullptr, wmp_host::kPluginUiIid, nullptr), E_POINTER);
+  IUnknown *pluginUi = nullptr;
+  ASSERT_EQ(factory->CreateInstance(nullptr, wmp_host::kPluginUiIid, reinterpret_cast<void **>(&pluginUi)), S_OK);
+  factory->Release();
+
+  IUnknown *events = nullptr, *identity = nullptr, *identityAgain = nullptr;
+  ASSERT_EQ(pluginUi->QueryInterface(wmp_host::kEventsIid, reinterpret_cast<void **>(&events)), S_OK);
+  ASSERT_EQ(pluginUi->QueryInterface(IID_IUnknown, reinterpret_cast<void **>(&identity)), S_OK);
+  ASSERT_EQ(events->QueryInterface(IID_IUnknown, reinterpret_cast<void **>(&identityAgain)), S_OK);
+  EXPECT_EQ(identity, events) << "the event interface is the object's identity";
+  EXPECT_EQ(identity, identityAgain);
+  EXPECT_NE(static_cast<void *>(pluginUi), static_cast<void *>(events));
+  void *none = reinterpret_cast<void *>(1);
+  EXPECT_EQ(pluginUi->QueryInterface(IID_IDispatch, &none), E_NOINTERFACE);
+  EXPECT_EQ(none, nullptr);
+  identityAgain->Release();
+  identity->Release();
+  events->Release();
+  EXPECT_EQ(pluginUi->Release(), 0u);
+  EXPECT_EQ(server.CanUnloadNow(), S_OK);
+}
+
+TEST_F(ShippedServer, AggregationOnlyThroughIUnknown) {
+  IClassFactory *factory = Factory();
+  Outer outer;
+  void *result = reinterpret_cast<void *>(1);
+  EXPECT_EQ(factory->CreateInstance(&outer, wmp_host::kPluginUiIid, &result), CLASS_E_NOAGGREGATION);
+  EXPECT_EQ(result, nullptr);
+
+  IUnknown *inner = nullptr;
+  ASSERT_EQ(factory->CreateInstance(&outer, IID_IUnknown, reinterpret_cast<void **>(&inner)), S_OK);
+  factory->Release();
+  IUnknown *pluginUi = nullptr;
+  ASSERT_EQ(inner->QueryInterface(wmp_host::kPluginUiIid, reinterpret_cast<void **>(&pluginUi)), S_OK);
+  EXPECT_EQ(outer.references, 2) << "counted on the outer object";
+  IUnknown *identity = nullptr;
+  ASSERT_EQ(pluginUi->QueryInterface(IID_IUnknown, reinterpret_cast<void **>(&identity)), S_OK);
+  EXPECT_EQ(identity, static_cast<IUnknown *>(&outer));
+  identity->Release();
+  pluginUi->Release();
+  EXPECT_EQ(outer.references, 1);
+  EXPECT_EQ(server.CanUnloadNow(), S_FALSE);
+  EXPECT_EQ(inner->Release(), 0u);
+  EXPECT_EQ(server.CanUnloadNow(), S_OK);
+}
+
+// The entry routine accepts thread notifications (it switched them off, but
+// a caller may still send them) and answers TRUE.
+TEST_F(ShippedServer, EntryRoutineAnswersTrueForThreadNotifications) {
+  const BYTE *base = reinterpret_cast<const BYTE *>(server.Module());
+  const auto *nt = reinterpret_cast<const IMAGE_NT_HEADERS32 *>(
+      base + reinterpret_cast<const IMAGE_DOS_HEADER *>(base)->e_lfanew);
+  auto entry = reinterpret_cast<BOOL(WINAPI *)(HINSTANCE, DWORD, void *)>(
+      const_cast<BYTE *>(base) + nt->OptionalHeader.AddressOfEntryPoint);
+  EXPECT_TRUE(entry(server.Module(), DLL_THREAD_ATTACH, nullptr));
+  EXPECT_TRUE(entry(server.Module(), DLL_THREAD_DETACH, nullptr));
+  EXPECT_EQ(server.CanUnloadNow(), S_OK);
+}
+
+// The DLL's control-host classes are its own, and a window of the first one
+// hosts the system's browser control named by its title.
+TEST_F(ShippedServer, HostWindowClassesBelongToTheDll) {
+  for (const char *name : {"AtlAxWin100", "AtlAxWinLic100"}) {
+    WNDCLASSEXA found = {};
+    found.cbSize = sizeof found;
+    ASSERT_TRUE(GetClassInfoExA(server.Module(), name, &found)) << name;
+    EXPECT_EQ(found.style & CS_GLOBALCLASS, 0u) << name;
+    EXPECT_FALSE(GetClassInfoExA(GetModuleHandleW(nullptr), name, &found)) << name << " seen by another module";
+  }
+  HWND parent = CreateWindowExA(0, "STATIC", "pane", WS_OVERLAPPEDWINDOW, 0, 0, 420, 320, nullptr, nullptr,
+                                GetModuleHandleW(nullptr), nullptr);
+  HWND host = CreateWindowExA(0, "AtlAxWin100", "{8856F961-340A-11D0-A96B-00C04FD705A2}",
+                              WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 400, 300, parent, nullptr,
+                              server.Module(), nullptr);
+  ASSERT_NE(host, nullptr);
+  EXPECT_EQ(server.CanUnloadNow(), S_FALSE) << "a host window keeps the DLL";
+  IUnknown *control =
+      reinterpret_cast<IUnknown *>(SendMessageA(host, RegisterWindowMessageA("WM_ATLGETCONTROL"), 0, 0));
+  ASSERT_NE(control, nullptr);
+  IWebBrowser2 *browser = nullptr;
+  EXPECT_EQ(control->QueryInterface(IID_IWebBrowser2, reinterpret_cast<void **>(&browser)), S_OK);
+  if (browser) browser->Release();
+  EXPECT_NE(GetWindow(host, GW_CHILD), nullptr) << "the control's window inside the host window";
+  control->Release();
+  DestroyWindow(parent);
+  testing_support::PumpFor(50);
+  EXPECT_EQ(server.CanUnloadNow(), S_OK);
+}
+
+}  // namespace
