@@ -28,6 +28,9 @@ class BrowserThread {
   // The thread's control while the thread is up, else null.
   HTMLControl *Control() const;
   HANDLE Handle() const { return handle; }
+  // The view side keeps every thread that may still run in a list of its
+  // own through this link, which never needs an allocation.
+  BrowserThread *next = nullptr;
   // Asks the thread to close its control; it ends once every request queued
   // for it has run. The request reaches the thread whatever message loop
   // runs there: a modal loop (a page's message box, a menu, a dialog) is

@@ -30,7 +30,9 @@ extern bool playerHooksActive;
 extern IDispatch *playerDispatch;
 extern INT_PTR treeItemId;
 
-// The running view's control, 0 while none; written and read on both threads.
+// The control of the newest view whose browser thread runs, 0 while none:
+// the one that follows the track changes. Written on the host's thread, read
+// on the browser threads.
 extern std::atomic<HTMLControl *> currentControl;
 // Set by ShowTrackPage while the browser is busy; read on the host's thread.
 extern std::atomic<bool> pendingNavigation;

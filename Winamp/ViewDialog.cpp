@@ -19,7 +19,7 @@ namespace {
 
 // How long the host's thread waits for a new browser thread to make its
 // control, and at quit for every browser thread to end.
-constexpr DWORD kStartupTimeoutMs = 20000;
+constexpr DWORD kStartupTimeoutMs = 10000;
 constexpr DWORD kQuitTimeoutMs = 10000;
 
 // One view. Requests from a dialog go to its own view; track pages go to the
@@ -37,7 +37,7 @@ struct View {
 // reference on it).
 std::vector<HWND> dialogs;
 std::vector<View *> views;
-std::vector<BrowserThread *> threads;
+BrowserThread *threads = nullptr;
 
 // Low 16 bits: the browser window's control id; high 16 bits: 1.
 int borderTable = 0x11000;
@@ -56,12 +56,15 @@ void PublishCurrentControl() {
 }
 
 void ForgetEndedThreads() {
-  auto ended = std::remove_if(threads.begin(), threads.end(), [](BrowserThread *thread) {
-    if (WaitForSingleObject(thread->Handle(), 0) != WAIT_OBJECT_0) return false;
-    thread->Release();
-    return true;
-  });
-  threads.erase(ended, threads.end());
+  for (BrowserThread **link = &threads; *link;) {
+    BrowserThread *thread = *link;
+    if (WaitForSingleObject(thread->Handle(), 0) == WAIT_OBJECT_0) {
+      *link = thread->next;
+      thread->Release();
+    } else {
+      link = &thread->next;
+    }
+  }
 }
 
 bool QueueTo(View *view, PAPCFUNC routine) {
@@ -110,9 +113,7 @@ void StartView(HWND dialog) {
   if (!view) return;  // the view stays empty
   try {
     views.push_back(view);
-    threads.reserve(threads.size() + 1);
   } catch (...) {
-    views.erase(std::remove(views.begin(), views.end(), view), views.end());
     delete view;
     return;
   }
@@ -125,7 +126,10 @@ void StartView(HWND dialog) {
   // of them may even close this view.
   BrowserThread *thread = BrowserThread::Start(dialog, MarshalPlayerObject(), kStartupTimeoutMs);
   view->starting = false;
-  if (thread) threads.push_back(thread);  // room reserved above
+  if (thread) {
+    thread->next = threads;
+    threads = thread;
+  }
   if (view->closed) {
     if (thread) thread->RequestClose();
     delete view;
@@ -182,17 +186,18 @@ bool EndViews() {
   }
 
   const DWORD start = GetTickCount();
-  for (ForgetEndedThreads(); !threads.empty(); ForgetEndedThreads()) {
+  for (ForgetEndedThreads(); threads; ForgetEndedThreads()) {
     const DWORD elapsed = GetTickCount() - start;
     if (elapsed >= kQuitTimeoutMs) break;
     HANDLE handles[MAXIMUM_WAIT_OBJECTS - 1];
-    const DWORD count = static_cast<DWORD>(std::min<size_t>(threads.size(), MAXIMUM_WAIT_OBJECTS - 1));
-    for (DWORD i = 0; i < count; ++i) handles[i] = threads[i]->Handle();
+    DWORD count = 0;
+    for (BrowserThread *thread = threads; thread && count < MAXIMUM_WAIT_OBJECTS - 1; thread = thread->next)
+      handles[count++] = thread->Handle();
     // A thread may still ask the player, or release the player's object
     // (a call into this thread's apartment), before it ends.
     WaitForAnyHandle(handles, count, kQuitTimeoutMs - elapsed, WhileWaiting::DispatchAll);
   }
-  if (!threads.empty()) return false;
+  if (threads) return false;
   BrowserThread::UnregisterWindowClass();
   return true;
 }

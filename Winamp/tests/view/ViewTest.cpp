@@ -120,8 +120,11 @@ TEST_F(ViewTest, EveryTrackStartFetchesItsOwnAddress) {
     EXPECT_EQ(site.Addresses(), std::vector<std::string>{LyricsAddress(track.query)});
     EXPECT_EQ(fake_browser::NavigatedAddresses(), std::vector<std::string>{LyricsAddress(track.query)});
     EXPECT_EQ(PlayerQueryIds(), kTrackPageQueries);
-    for (const HostCall &call : host.Calls(HostCall::Player))
-      if (call.lParam != kNewTrack) EXPECT_TRUE(call.fromOtherThread);
+    for (const HostCall &call : host.Calls(HostCall::Player)) {
+      if (call.lParam != kNewTrack) {
+        EXPECT_TRUE(call.fromOtherThread);
+      }
+    }
   }
 }
 
