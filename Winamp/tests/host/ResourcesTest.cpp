@@ -4,58 +4,25 @@
 #include <cstring>
 #include <string>
 
+#include "ResourceBytes.h"
 #include "WinampHost.h"
 
 namespace {
 
+using testing_support::FieldReader;
+
 class PluginResources : public testing::Test {
  protected:
-  void SetUp() override {
-    module = LoadLibraryExW(winamp_host::Host::DefaultPluginPath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
-    ASSERT_NE(module, nullptr);
-  }
-  void TearDown() override {
-    if (module) FreeLibrary(module);
-  }
+  void SetUp() override { ASSERT_NE(module.Handle(), nullptr) << "the shipped file does not load"; }
   // The bytes of resource (type, id); empty when it is missing.
-  std::string Bytes(LPCWSTR type, int id) {
-    HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(id), type);
-    if (!found) return std::string();
-    HGLOBAL loaded = LoadResource(module, found);
-    const char *data = static_cast<const char *>(LockResource(loaded));
-    return std::string(data, SizeofResource(module, found));
-  }
-  HMODULE module = nullptr;
-};
-
-// Reads the fields of an extended dialog template in order.
-struct TemplateReader {
-  const std::string &bytes;
-  size_t at = 0;
-  uint16_t Word() {
-    uint16_t value = 0;
-    if (at + 2 <= bytes.size()) std::memcpy(&value, bytes.data() + at, 2);
-    at += 2;
-    return value;
-  }
-  uint32_t Dword() {
-    uint32_t value = 0;
-    if (at + 4 <= bytes.size()) std::memcpy(&value, bytes.data() + at, 4);
-    at += 4;
-    return value;
-  }
-  uint8_t Byte() { return at < bytes.size() ? static_cast<uint8_t>(bytes[at++]) : 0; }
-  std::wstring Text() {
-    std::wstring text;
-    for (uint16_t c = Word(); c != 0 && at <= bytes.size(); c = Word()) text += static_cast<wchar_t>(c);
-    return text;
-  }
+  std::string Bytes(LPCWSTR type, int id) { return module.Bytes(type, MAKEINTRESOURCEW(id)); }
+  testing_support::ResourceModule module{winamp_host::Host::DefaultPluginPath()};
 };
 
 TEST_F(PluginResources, ViewDialogIsTheEmptyExtendedTemplate) {
   std::string bytes = Bytes(MAKEINTRESOURCEW(5) /* RT_DIALOG */, 101);
   ASSERT_FALSE(bytes.empty());
-  TemplateReader in{bytes};
+  FieldReader in{bytes};
   EXPECT_EQ(in.Word(), 1) << "dlgVer";
   EXPECT_EQ(in.Word(), 0xFFFF) << "extended template";
   EXPECT_EQ(in.Dword(), 0u) << "help id";

@@ -10,27 +10,14 @@
 
 #include "FakeBrowserClient.h"
 #include "SiteStub.h"
+#include "Timing.h"
 #include "WinampHost.h"
 
 namespace {
 
-double Milliseconds(long long ticks) {
-  LARGE_INTEGER frequency;
-  QueryPerformanceFrequency(&frequency);
-  return 1000.0 * static_cast<double>(ticks) / static_cast<double>(frequency.QuadPart);
-}
-
-long long Now() {
-  LARGE_INTEGER now;
-  QueryPerformanceCounter(&now);
-  return now.QuadPart;
-}
-
-double Percentile(std::vector<double> values, double p) {
-  std::sort(values.begin(), values.end());
-  size_t index = static_cast<size_t>(p * static_cast<double>(values.size() - 1) + 0.5);
-  return values[std::min(index, values.size() - 1)];
-}
+using testing_support::Milliseconds;
+using testing_support::Now;
+using testing_support::Percentile;
 
 }  // namespace
 

@@ -7,28 +7,20 @@
 #include <string>
 
 #include "PlayerHost.h"
+#include "ResourceBytes.h"
 
 namespace {
 
 const WORD kEnglishUs = MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US);
 
+using testing_support::FieldReader;
+
 class ShippedResources : public testing::Test {
  protected:
-  void SetUp() override {
-    module = LoadLibraryExW(wmp_host::ShippedPlugin().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
-    ASSERT_NE(module, nullptr);
-  }
-  void TearDown() override {
-    if (module) FreeLibrary(module);
-  }
+  void SetUp() override { ASSERT_NE(module.Handle(), nullptr) << "the shipped file does not load"; }
   // The bytes of (type, id) in US English; empty when missing.
-  std::string Bytes(LPCWSTR type, int id) {
-    HRSRC found = FindResourceExW(module, type, MAKEINTRESOURCEW(id), kEnglishUs);
-    if (!found) return std::string();
-    const char *data = static_cast<const char *>(LockResource(LoadResource(module, found)));
-    return std::string(data, SizeofResource(module, found));
-  }
-  HMODULE module = nullptr;
+  std::string Bytes(LPCWSTR type, int id) { return module.Bytes(type, MAKEINTRESOURCEW(id), kEnglishUs); }
+  testing_support::ResourceModule module{wmp_host::ShippedPlugin()};
 };
 
 std::string FileBytes(const std::wstring &path) {
@@ -42,29 +34,6 @@ std::string FileBytes(const std::wstring &path) {
   return bytes;
 }
 
-// Reads the fields of a resource in order.
-struct Reader {
-  const std::string &bytes;
-  size_t at = 0;
-  uint16_t Word() {
-    uint16_t value = 0;
-    if (at + 2 <= bytes.size()) std::memcpy(&value, bytes.data() + at, 2);
-    at += 2;
-    return value;
-  }
-  uint32_t Dword() {
-    uint32_t value = 0;
-    if (at + 4 <= bytes.size()) std::memcpy(&value, bytes.data() + at, 4);
-    at += 4;
-    return value;
-  }
-  std::wstring Text() {
-    std::wstring text;
-    for (uint16_t c = Word(); c != 0 && at <= bytes.size(); c = Word()) text += static_cast<wchar_t>(c);
-    return text;
-  }
-  void AlignDword() { at = (at + 3) & ~size_t(3); }
-};
 
 TEST_F(ShippedResources, TheScriptIsTheFileInTheSourcesByteForByte) {
   std::string resource = Bytes(L"REGISTRY", 101);
@@ -76,15 +45,15 @@ TEST_F(ShippedResources, TheScriptIsTheFileInTheSourcesByteForByte) {
 
 TEST_F(ShippedResources, TheStringsThePlayerShows) {
   wchar_t text[128];
-  ASSERT_GT(LoadStringW(module, 102, text, 128), 0);
+  ASSERT_GT(LoadStringW(module.Handle(), 102, text, 128), 0);
   EXPECT_STREQ(text, L"Plugin Quillo");
-  ASSERT_GT(LoadStringW(module, 103, text, 128), 0);
+  ASSERT_GT(LoadStringW(module.Handle(), 103, text, 128), 0);
   EXPECT_STREQ(text, L"Plugin que retorna quillo de acordo com a m\u00FAsica tocada");
 
   // Block 7 holds identifiers 96 to 111: the two strings, fourteen empty slots.
   std::string block = Bytes(MAKEINTRESOURCEW(6) /* RT_STRING */, 7);
   ASSERT_FALSE(block.empty());
-  Reader in{block};
+  FieldReader in{block};
   for (int id = 96; id < 112; ++id) {
     uint16_t length = in.Word();
     EXPECT_EQ(length != 0, id == 102 || id == 103) << id;
@@ -95,7 +64,7 @@ TEST_F(ShippedResources, TheStringsThePlayerShows) {
 TEST_F(ShippedResources, TheInformationDialog) {
   std::string bytes = Bytes(MAKEINTRESOURCEW(5) /* RT_DIALOG */, 104);
   ASSERT_FALSE(bytes.empty());
-  Reader in{bytes};
+  FieldReader in{bytes};
   EXPECT_EQ(in.Word(), 1);
   ASSERT_EQ(in.Word(), 0xFFFF) << "extended template";
   EXPECT_EQ(in.Dword(), 0u) << "help id";
@@ -151,7 +120,7 @@ TEST_F(ShippedResources, ManifestAndNothingElse) {
   std::string manifest = Bytes(MAKEINTRESOURCEW(24) /* RT_MANIFEST */, 2);
   EXPECT_NE(manifest.find("level=\"asInvoker\""), std::string::npos);
   EXPECT_NE(manifest.find("uiAccess=\"false\""), std::string::npos);
-  EXPECT_EQ(FindResourceW(module, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(16) /* RT_VERSION */), nullptr);
+  EXPECT_EQ(FindResourceW(module.Handle(), MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(16) /* RT_VERSION */), nullptr);
 }
 
 }  // namespace
