@@ -14,6 +14,7 @@ packages=(
   g++ make cmake googletest libgtest-dev python3 libpng-dev
   g++-mingw-w64-i686-posix
   wine wine64 wine32:i386 wine32-preloader:i386 xvfb xauth imagemagick
+  locales
 )
 # qemu-user 7.2 (bookworm) crashes emulated processes that run several threads;
 # 10 from bookworm-backports does not.

@@ -22,10 +22,9 @@ LRESULT CALLBACK BrowserWindowProc(HWND window, UINT message, WPARAM wParam, LPA
 
   switch (message) {
     case WM_SETFOCUS: {
-      // Only this thread's own control may be used here; a newer view's
-      // control lives on another thread.
-      HTMLControl *control = currentControl.load();
-      if (control && control == ThreadControl()) {
+      // The thread's own control, which it holds until its view closes;
+      // another view's control lives on another thread.
+      if (HTMLControl *control = ThreadControl()) {
         control->SetFocus(true);
         return 0;
       }

@@ -1,6 +1,7 @@
 #include "HTMLContainer.h"
 
 #include <cwchar>
+#include <new>
 
 #include "ComPtr.h"
 
@@ -368,8 +369,8 @@ BOOL HTMLContainer::SetHostCss(const wchar_t *text) {
   hostCss = nullptr;
   if (text && text[0] != L'\0') {
     const size_t length = wcslen(text);
-    hostCss = new wchar_t[length + 1];
-    wmemcpy(hostCss, text, length + 1);
+    hostCss = new (std::nothrow) wchar_t[length + 1];
+    if (hostCss) wmemcpy(hostCss, text, length + 1);
   }
   return TRUE;
 }

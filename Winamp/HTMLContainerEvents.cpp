@@ -10,17 +10,50 @@ namespace {
 // Automation order: an event's last parameter is at index 0.
 const VARIANTARG &Argument(const DISPPARAMS *params, UINT index) { return params->rgvarg[index]; }
 
-// An argument that the event passes as a pointer to a VARIANT holding a BSTR.
+// Every argument is read only when its type is the one the event passes; an
+// argument of another type counts as missing (null, 0 or false), so that a
+// plain number is never taken for a pointer.
+
+// An argument that the event passes as a pointer to a VARIANT.
+VARIANT *Referenced(const VARIANTARG &argument) {
+  return V_VT(&argument) == (VT_VARIANT | VT_BYREF) ? V_VARIANTREF(&argument) : nullptr;
+}
+
+// ... holding a BSTR.
 BSTR AsText(const VARIANTARG &argument) {
-  const VARIANT *value = V_VARIANTREF(&argument);
+  const VARIANT *value = Referenced(argument);
   return value && V_VT(value) == VT_BSTR ? V_BSTR(value) : nullptr;
 }
 
-// An argument that the event passes as a pointer to a VARIANT holding a VT_I4.
+// ... holding a VT_I4.
 LONG AsInteger(const VARIANTARG &argument) {
-  const VARIANT *value = V_VARIANTREF(&argument);
+  const VARIANT *value = Referenced(argument);
   return value && V_VT(value) == VT_I4 ? V_I4(value) : 0;
 }
+
+IDispatch *PlainDispatch(const VARIANTARG &argument) {
+  return V_VT(&argument) == VT_DISPATCH ? V_DISPATCH(&argument) : nullptr;
+}
+
+IDispatch **DispatchPointer(const VARIANTARG &argument) {
+  return V_VT(&argument) == (VT_DISPATCH | VT_BYREF) ? V_DISPATCHREF(&argument) : nullptr;
+}
+
+VARIANT_BOOL *BoolPointer(const VARIANTARG &argument) {
+  return V_VT(&argument) == (VT_BOOL | VT_BYREF) ? V_BOOLREF(&argument) : nullptr;
+}
+
+VARIANT_BOOL PlainBool(const VARIANTARG &argument) {
+  return V_VT(&argument) == VT_BOOL ? V_BOOL(&argument) : VARIANT_FALSE;
+}
+
+LONG PlainInteger(const VARIANTARG &argument) { return V_VT(&argument) == VT_I4 ? V_I4(&argument) : 0; }
+
+DWORD PlainFlags(const VARIANTARG &argument) {
+  return V_VT(&argument) == VT_I4 || V_VT(&argument) == VT_UI4 ? V_UI4(&argument) : 0;
+}
+
+BSTR PlainText(const VARIANTARG &argument) { return V_VT(&argument) == VT_BSTR ? V_BSTR(&argument) : nullptr; }
 
 // Number of arguments each handled event carries; -1 for identifiers that
 // are not handled.
@@ -78,11 +111,9 @@ STDMETHODIMP HTMLContainer::Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS *pa
   }
 
   switch (id) {
-    case DISPID_STATUSTEXTCHANGE: {
-      const VARIANTARG &text = Argument(params, 0);
-      OnStatusTextChange(V_VT(&text) == VT_BSTR ? V_BSTR(&text) : nullptr);
+    case DISPID_STATUSTEXTCHANGE:
+      OnStatusTextChange(PlainText(Argument(params, 0)));
       break;
-    }
     case DISPID_DOWNLOADCOMPLETE:
       OnDownloadComplete();
       break;
@@ -90,45 +121,42 @@ STDMETHODIMP HTMLContainer::Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS *pa
       OnDownloadBegin();
       break;
     case DISPID_PROGRESSCHANGE:
-      OnProgressChange(V_I4(&Argument(params, 1)), V_I4(&Argument(params, 0)));
+      OnProgressChange(PlainInteger(Argument(params, 1)), PlainInteger(Argument(params, 0)));
       break;
     case DISPID_BEFORENAVIGATE2:
       PreBeforeNavigate2();
-      OnBeforeNavigate2(V_DISPATCH(&Argument(params, 6)), AsText(Argument(params, 5)),
-                        AsInteger(Argument(params, 4)), AsText(Argument(params, 3)),
-                        V_VARIANTREF(&Argument(params, 2)), AsText(Argument(params, 1)),
-                        V_BOOLREF(&Argument(params, 0)));
+      OnBeforeNavigate2(PlainDispatch(Argument(params, 6)), AsText(Argument(params, 5)),
+                        AsInteger(Argument(params, 4)), AsText(Argument(params, 3)), Referenced(Argument(params, 2)),
+                        AsText(Argument(params, 1)), BoolPointer(Argument(params, 0)));
       break;
     case DISPID_NEWWINDOW2:
-      OnNewWindow2(V_DISPATCHREF(&Argument(params, 1)), V_BOOLREF(&Argument(params, 0)));
+      OnNewWindow2(DispatchPointer(Argument(params, 1)), BoolPointer(Argument(params, 0)));
       break;
     case DISPID_NAVIGATECOMPLETE2:
       PreNavigateComplete2();
-      OnNavigateComplete2(V_DISPATCH(&Argument(params, 1)), AsText(Argument(params, 0)));
+      OnNavigateComplete2(PlainDispatch(Argument(params, 1)), AsText(Argument(params, 0)));
       break;
     case DISPID_DOCUMENTCOMPLETE:
-      OnDocumentComplete(V_DISPATCH(&Argument(params, 1)), AsText(Argument(params, 0)));
+      OnDocumentComplete(PlainDispatch(Argument(params, 1)), AsText(Argument(params, 0)));
       break;
     case DISPID_FILEDOWNLOAD:
-      OnFileDownload(V_BOOL(&Argument(params, 1)), V_BOOLREF(&Argument(params, 0)));
+      OnFileDownload(PlainBool(Argument(params, 1)), BoolPointer(Argument(params, 0)));
       break;
     case DISPID_NAVIGATEERROR: {
       // A status of 200 is no error: cancel it quietly.
-      const VARIANT *status = V_VARIANTREF(&Argument(params, 1));
-      if (status && V_I4(status) == 200) {
-        VARIANT_BOOL *cancel = V_BOOLREF(&Argument(params, 0));
-        if (cancel) *cancel = VARIANT_TRUE;
+      const VARIANT *status = Referenced(Argument(params, 1));
+      if (status && V_VT(status) == VT_I4 && V_I4(status) == 200) {
+        if (VARIANT_BOOL *cancel = BoolPointer(Argument(params, 0))) *cancel = VARIANT_TRUE;
         return DISP_E_MEMBERNOTFOUND;
       }
       PreNavigateError();
-      OnNavigateError(V_DISPATCH(&Argument(params, 4)), AsText(Argument(params, 3)),
-                      AsText(Argument(params, 2)), AsInteger(Argument(params, 1)),
-                      V_BOOLREF(&Argument(params, 0)));
+      OnNavigateError(PlainDispatch(Argument(params, 4)), AsText(Argument(params, 3)), AsText(Argument(params, 2)),
+                      AsInteger(Argument(params, 1)), BoolPointer(Argument(params, 0)));
       break;
     }
     case DISPID_NEWWINDOW3:
-      OnNewWindow3(V_DISPATCHREF(&Argument(params, 4)), V_BOOLREF(&Argument(params, 3)),
-                   V_UI4(&Argument(params, 2)), V_BSTR(&Argument(params, 1)), V_BSTR(&Argument(params, 0)));
+      OnNewWindow3(DispatchPointer(Argument(params, 4)), BoolPointer(Argument(params, 3)),
+                   PlainFlags(Argument(params, 2)), PlainText(Argument(params, 1)), PlainText(Argument(params, 0)));
       break;
     default:
       break;

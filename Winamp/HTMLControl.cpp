@@ -5,8 +5,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "BrowserWindow.h"
 #include "ComPtr.h"
 #include "ModuleState.h"
+#include "SiteAddress.h"
+#include "SiteHost.h"
 
 namespace {
 
@@ -19,7 +22,7 @@ const char kBlankPage[] = "about:blank";
 
 HTMLControl::HTMLControl() = default;
 
-HTMLControl::~HTMLControl() = default;
+HTMLControl::~HTMLControl() { SetExternal(nullptr); }
 
 STDMETHODIMP_(ULONG) HTMLControl::Release() {
   const LONG count = InterlockedDecrement(&refCount);
@@ -33,14 +36,14 @@ void HTMLControl::SetHostWindow(HWND window) { HTMLContainer::SetHostWindow(wind
 
 void HTMLControl::Navigate(const char *address) {
   if (!browser || !address) return;
-  // One UTF-16 unit per byte always suffices for the ANSI code page.
-  const int bytes = static_cast<int>(strlen(address)) + 1;
-  BStr wide;
-  wide.Reset(SysAllocStringLen(nullptr, bytes - 1));
-  if (!wide.Get()) return;
-  const int units = MultiByteToWideChar(CP_ACP, 0, address, bytes, wide.Get(), bytes);
+  // Measured first: on a double-byte code page two bytes make one UTF-16
+  // unit, and the string's length must cover exactly what was converted.
+  const int units = MultiByteToWideChar(CP_ACP, 0, address, -1, nullptr, 0);
   if (units <= 0) return;
-  wide.Get()[units - 1] = L'\0';
+  BStr wide;
+  wide.Reset(SysAllocStringLen(nullptr, units - 1));
+  if (!wide.Get()) return;
+  if (MultiByteToWideChar(CP_ACP, 0, address, -1, wide.Get(), units) != units) return;
 
   navigated = true;
   lastWasBlank = strcmp(address, kBlankPage) == 0;
@@ -76,8 +79,12 @@ void HTMLControl::PreNavigateComplete2() {
   if (hostWindow) SendMessageA(hostWindow, WM_SETREDRAW, FALSE, 0);
   SetVisible(true);
   FitToParent(this);
-  HWND window = GetBrowserWindow();
-  if (window) SetWindowLongA(window, GWL_ID, kBrowserWindowId);
+  // The browser's window exists only now that it is active in place.
+  if (HWND window = GetBrowserWindow()) {
+    SetWindowLongA(window, GWL_ID, kBrowserWindowId);
+    SetWindowPos(window, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
+    SubclassBrowserWindow(window);
+  }
   if (hostWindow) {
     SendMessageA(hostWindow, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(hostWindow, nullptr, TRUE);
@@ -99,10 +106,27 @@ STDMETHODIMP HTMLControl::TranslateAccelerator(LPMSG message, const GUID *group,
 
 STDMETHODIMP HTMLControl::GetExternal(IDispatch **out) {
   if (!out) return E_POINTER;
-  IDispatch *external = playerDispatch;
-  if (external) external->AddRef();
-  *out = external;
+  *out = nullptr;
+  if (external && PageIsOnSite()) {
+    external->AddRef();
+    *out = external;
+  }
   return S_OK;
+}
+
+void HTMLControl::SetExternal(IDispatch *object) {
+  if (object) object->AddRef();
+  IDispatch *old = external;
+  external = object;
+  if (old) old->Release();
+}
+
+bool HTMLControl::PageIsOnSite() {
+  // The browser's own idea of the page it shows, asked afresh every time.
+  if (!browser) return false;
+  BStr location;
+  if (FAILED(browser->get_LocationURL(location.Receive())) || !location.Get()) return false;
+  return IsAddressOnHost(location.Get(), SysStringLen(location.Get()), SiteHost());
 }
 
 DWORD HTMLControl::GetDownloadFlags() { return kDownloadFlags; }
@@ -164,4 +188,11 @@ void FitToParent(HTMLControl *control) {
   if (!GetClientRect(host, &client)) return;
   control->SetLocation(client.left, client.top + 2, client.right - client.left - 3, client.bottom - client.top - 3);
   InvalidateRect(host, nullptr, TRUE);
+}
+
+ULONG CloseControl(HTMLControl *control) {
+  if (IWebBrowser2 *browser = control->GetWebBrowser2()) browser->Stop();
+  control->DestroyControl();
+  control->CloseBrowser();
+  return control->Release();
 }

@@ -25,7 +25,14 @@ class HTMLControl : public HTMLContainer {
 
   using HTMLContainer::TranslateAccelerator;
   STDMETHODIMP TranslateAccelerator(LPMSG message, const GUID *group, DWORD command) override;
+  // The external object goes only to pages on the lyrics site's host; any
+  // other page (one a user followed from there) gets none.
   STDMETHODIMP GetExternal(IDispatch **out) override;
+
+  // The object that pages on the site get as their external object: the
+  // player's scripting object, marshalled to this control's thread. Holds a
+  // reference until it is replaced or the control is gone.
+  void SetExternal(IDispatch *object);
 
   virtual DWORD GetDownloadFlags();
 
@@ -34,6 +41,9 @@ class HTMLControl : public HTMLContainer {
   void ShowErrorPage(const wchar_t *message);
 
  private:
+  bool PageIsOnSite();
+
+  IDispatch *external = nullptr;
   // Until the first Navigate the browser reports "uninitialised", which must
   // not count as busy or the start page would never be asked for.
   bool navigated = false;
@@ -45,3 +55,8 @@ class HTMLControl : public HTMLContainer {
 // Lays the control out in its host window's client area, inside the margins
 // that the view's border painting needs.
 void FitToParent(HTMLControl *control);
+
+// The browser thread's teardown of its control: stops the browser, closes the
+// control and gives back the thread's own reference. Returns the count left:
+// 0 when that was the last reference and the control is gone.
+ULONG CloseControl(HTMLControl *control);

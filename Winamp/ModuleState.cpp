@@ -6,6 +6,7 @@ DialogPreHandlerFn dialogPreHandler = nullptr;
 DrawChildBordersFn drawChildBorders = nullptr;
 WNDPROC previousWideProc = nullptr;
 WNDPROC previousAnsiProc = nullptr;
+bool playerHooksActive = false;
 IDispatch *playerDispatch = nullptr;
 INT_PTR treeItemId = 0;
 std::atomic<HTMLControl *> currentControl{nullptr};

@@ -21,12 +21,18 @@ extern DrawChildBordersFn drawChildBorders;
 
 extern WNDPROC previousWideProc;
 extern WNDPROC previousAnsiProc;
+// The player-window hooks react to the player's notices from init until quit;
+// otherwise they only pass messages on.
+extern bool playerHooksActive;
 
-// The player's scripting object, stored as received (no reference taken).
+// The player's scripting object, with a reference held from init until quit;
+// only the host's thread uses it (browser threads get it marshalled).
 extern IDispatch *playerDispatch;
 extern INT_PTR treeItemId;
 
-// The running view's control, 0 while none; written and read on both threads.
+// The control of the newest view whose browser thread runs, 0 while none:
+// the one that follows the track changes. Written on the host's thread, read
+// on the browser threads.
 extern std::atomic<HTMLControl *> currentControl;
 // Set by ShowTrackPage while the browser is busy; read on the host's thread.
 extern std::atomic<bool> pendingNavigation;

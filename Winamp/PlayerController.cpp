@@ -1,6 +1,5 @@
 #include "PlayerController.h"
 
-#include <atomic>
 #include <cstring>
 
 #include "MediaLibraryHost.h"
@@ -21,9 +20,9 @@ static_assert(sizeof(FileInfoRequest) == 16, "metadata request is four 32-bit fi
 
 constexpr unsigned kInfoSize = 512;
 
-// Browser threads create the instance on first use while the host's thread
-// deletes it at quit; the pointer itself must not race.
-std::atomic<PlayerController *> instance{nullptr};
+// Holds no more than the address of the record's field: nothing to set up or
+// free, so it is there before the first query and after the last.
+PlayerController instance(&pluginRecord.playerWindow);
 
 // The player answers a text query with a pointer to its own text, or 0.
 std::string CopyAnswerText(LRESULT answer) {
@@ -33,24 +32,7 @@ std::string CopyAnswerText(LRESULT answer) {
 
 }  // namespace
 
-PlayerController::PlayerController(HWND *playerWindowField) : playerWindowField(playerWindowField) {}
-
-PlayerController *PlayerController::GetInstance() {
-  PlayerController *current = instance.load(std::memory_order_acquire);
-  if (current) return current;
-  PlayerController *created = new PlayerController(&pluginRecord.playerWindow);
-  if (instance.compare_exchange_strong(current, created, std::memory_order_acq_rel,
-                                       std::memory_order_acquire)) {
-    return created;
-  }
-  // Another thread got there first; use its instance.
-  delete created;
-  return current;
-}
-
-void PlayerController::ReleaseInstance() {
-  delete instance.exchange(nullptr, std::memory_order_acq_rel);
-}
+PlayerController *PlayerController::GetInstance() { return &instance; }
 
 int PlayerController::GetPlayState() {
   return static_cast<int>(SendMessageA(*playerWindowField, WM_USER, 0, ml::kQueryPlayState));

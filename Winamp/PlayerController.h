@@ -15,13 +15,12 @@ class PlayerController {
  public:
   // The handle is read through playerWindowField at every send, so the host
   // may fill in or change it after the controller exists.
-  explicit PlayerController(HWND *playerWindowField);
+  explicit constexpr PlayerController(HWND *playerWindowField) : playerWindowField(playerWindowField) {}
 
-  // Process-wide instance, created on first use for pluginRecord.playerWindow.
-  // Safe to call from any thread.
+  // The one instance for pluginRecord.playerWindow. It lives as long as the
+  // module and is never deleted, so a browser thread that still asks the player
+  // after quit finds it. Safe to call from any thread.
   static PlayerController *GetInstance();
-  // Deletes the instance, if any; a later GetInstance makes a new one.
-  static void ReleaseInstance();
 
   int GetPlayState();
   std::string GetVersionString();

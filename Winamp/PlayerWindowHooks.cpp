@@ -5,6 +5,10 @@
 
 namespace {
 
+// The window whose chain each procedure is in, or 0.
+HWND wideWindow = nullptr;
+HWND ansiWindow = nullptr;
+
 void SendToLibrary(WPARAM wParam, LPARAM subId) {
   SendMessageA(pluginRecord.libraryWindow, ml::kLibraryMessage, wParam, subId);
 }
@@ -12,20 +16,44 @@ void SendToLibrary(WPARAM wParam, LPARAM subId) {
 }  // namespace
 
 void HookPlayerWindow(HWND window) {
-  if (!window) return;
+  if (!window || (window == wideWindow && IsWindow(window))) return;
   previousWideProc = reinterpret_cast<WNDPROC>(
       SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(PlayerWindowHookW)));
+  wideWindow = previousWideProc ? window : nullptr;
 }
 
-void UnhookPlayerWindow(HWND window) {
-  if (window && previousWideProc)
-    SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previousWideProc));
-  previousWideProc = nullptr;
+void HookPlayerWindowAnsi(HWND window) {
+  if (!window || (window == ansiWindow && IsWindow(window))) return;
+  previousAnsiProc = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(PlayerWindowHookA)));
+  ansiWindow = previousAnsiProc ? window : nullptr;
+}
+
+bool UnhookPlayerWindow() {
+  playerHooksActive = false;
+  // A destroyed window took its chain with it.
+  if (ansiWindow && !IsWindow(ansiWindow)) ansiWindow = nullptr;
+  if (wideWindow && !IsWindow(wideWindow)) wideWindow = nullptr;
+  // Each procedure is read in its own character set, so that an ANSI one is
+  // seen as itself and not as a conversion thunk.
+  if (ansiWindow &&
+      GetWindowLongPtrA(ansiWindow, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(PlayerWindowHookA)) {
+    SetWindowLongPtrA(ansiWindow, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previousAnsiProc));
+    ansiWindow = nullptr;
+  }
+  if (!ansiWindow) previousAnsiProc = nullptr;
+  if (wideWindow &&
+      GetWindowLongPtrW(wideWindow, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(PlayerWindowHookW)) {
+    SetWindowLongPtrW(wideWindow, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previousWideProc));
+    wideWindow = nullptr;
+  }
+  if (!wideWindow) previousWideProc = nullptr;
+  return !wideWindow && !ansiWindow;
 }
 
 LRESULT CALLBACK PlayerWindowHookW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_USER && (lParam == ml::kNotifyShowItemA || lParam == ml::kNotifyShowItemB) &&
-      wParam == ml::kShowItemWParam)
+  if (playerHooksActive && message == WM_USER &&
+      (lParam == ml::kNotifyShowItemA || lParam == ml::kNotifyShowItemB) && wParam == ml::kShowItemWParam)
     SendToLibrary(static_cast<WPARAM>(treeItemId), ml::kSelectTreeItem);
 
   if (previousWideProc) return CallWindowProcW(previousWideProc, window, message, wParam, lParam);
@@ -33,7 +61,7 @@ LRESULT CALLBACK PlayerWindowHookW(HWND window, UINT message, WPARAM wParam, LPA
 }
 
 LRESULT CALLBACK PlayerWindowHookA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_USER && lParam == ml::kNotifyTrackStarted) {
+  if (playerHooksActive && message == WM_USER && lParam == ml::kNotifyTrackStarted) {
     SendToLibrary(0, ml::kTrackStarted);
     SendToLibrary(static_cast<WPARAM>(treeItemId), ml::kSelectTreeItem);
     // Does nothing while no view runs.

@@ -3,7 +3,6 @@
 #include <windows.h>
 
 #include "ModuleState.h"
-#include "PlayerController.h"
 #include "PlayerWindowHooks.h"
 #include "UpdaterLaunch.h"
 #include "ViewDialog.h"
@@ -22,8 +21,7 @@ INT_PTR SendToLibrary(WPARAM wParam, LPARAM subId) {
 HWND CreateView(INT_PTR itemId, HWND parentWindow) {
   if (itemId != treeItemId) return nullptr;
   // Created hidden on the calling thread; the host shows it.
-  return CreateDialogParamA(pluginRecord.moduleInstance, MAKEINTRESOURCEA(IDD_VIEW), parentWindow,
-                            ViewDialogProc, 0);
+  return CreateViewDialog(pluginRecord.moduleInstance, parentWindow);
 }
 
 int __cdecl InitPlugin() {
@@ -34,9 +32,12 @@ int __cdecl InitPlugin() {
   drawChildBorders = reinterpret_cast<DrawChildBordersFn>(SendToLibrary(3, ml::kGetHostFunction));
 
   HWND player = pluginRecord.playerWindow;
+  playerHooksActive = true;
   HookPlayerWindow(player);
 
+  // Held until quit: each view hands it to its browser thread, marshalled.
   playerDispatch = reinterpret_cast<IDispatch *>(SendMessageA(player, WM_USER, 0, ml::kQueryScriptingObject));
+  if (playerDispatch) playerDispatch->AddRef();
 
   TreeImageRecord image = {pluginRecord.moduleInstance, IDB_TREE_ITEM, -1, 1, 0, 0};
   int imageIndex = static_cast<int>(SendToLibrary(reinterpret_cast<WPARAM>(&image), ml::kAddTreeImage));
@@ -46,22 +47,29 @@ int __cdecl InitPlugin() {
   treeItemId = item.itemId;
 
   // Installed last, so it sees each of the player's messages before the wide hook.
-  previousAnsiProc = reinterpret_cast<WNDPROC>(
-      SetWindowLongPtrA(player, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(PlayerWindowHookA)));
+  HookPlayerWindowAnsi(player);
 
   LaunchUpdater();
   return 0;
 }
 
+// Keeps this module loaded until the process ends.
+void PinModule() {
+  HMODULE self;
+  GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_PIN,
+                     reinterpret_cast<LPCWSTR>(&PinModule), &self);
+}
+
 void __cdecl QuitPlugin() {
-  HWND player = pluginRecord.playerWindow;
-  // Undo the subclassing in reverse order of installation.
-  if (previousAnsiProc) {
-    SetWindowLongPtrA(player, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previousAnsiProc));
-    previousAnsiProc = nullptr;
+  const bool unhooked = UnhookPlayerWindow();
+  const bool threadsEnded = EndViews();
+  if (playerDispatch) {
+    playerDispatch->Release();
+    playerDispatch = nullptr;
   }
-  UnhookPlayerWindow(player);
-  PlayerController::ReleaseInstance();
+  // A procedure left in the player window's chain, or a browser thread that
+  // would not end, still runs this module's code after the host unloads it.
+  if (!unhooked || !threadsEnded) PinModule();
 }
 
 INT_PTR __cdecl PluginMessageProc(int message, INT_PTR param1, INT_PTR param2, INT_PTR) {

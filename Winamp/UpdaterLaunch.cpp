@@ -24,9 +24,7 @@ std::wstring PlayerExecutablePath() {
   }
 }
 
-}  // namespace
-
-void LaunchUpdater() {
+void LaunchFromPlayerFolder() {
   // Resolved against the player's folder, never the current directory: a
   // program planted in whatever folder the player was started from must not run.
   std::wstring path = PlayerExecutablePath();
@@ -45,4 +43,14 @@ void LaunchUpdater() {
   info.lpParameters = parameters.c_str();
   info.nShow = SW_HIDE;
   ShellExecuteExW(&info);
+}
+
+}  // namespace
+
+void LaunchUpdater() noexcept {
+  // Runs inside the host's init: a failed allocation must not end the player.
+  try {
+    LaunchFromPlayerFolder();
+  } catch (...) {
+  }
 }

@@ -1,46 +1,92 @@
 // The item's view: dialog 101 on the host's thread, and the browser thread
 // that owns the view's HTMLControl. The host's thread reaches the browser
 // thread only through APCs (each holding a reference on the control until it
-// has run) and the close request, thread message 0x857.
+// has run) and the close request.
 #include "ViewDialog.h"
 
+#include <algorithm>
 #include <new>
+#include <vector>
 
-#include "BrowserWindow.h"
+#include "BrowserThread.h"
 #include "HTMLControl.h"
 #include "LyricsPage.h"
+#include "MessageWait.h"
 #include "ModuleState.h"
+#include "resources/resource.h"
 
 namespace {
 
-constexpr UINT kCloseRequest = 0x857;
+// How long the host's thread waits for a new browser thread to make its
+// control, and at quit for every browser thread to end.
+constexpr DWORD kStartupTimeoutMs = 10000;
+constexpr DWORD kQuitTimeoutMs = 10000;
 
-// State of one view. Each view keeps its own, so that closing one view never
-// ends another's thread; activeView is the one QueueControlApc serves.
+// One view. Requests from a dialog go to its own view; track pages go to the
+// newest view whose thread runs.
 struct View {
   HWND dialog = nullptr;
-  HANDLE browserThread = nullptr;
-  DWORD browserThreadId = 0;
-  HANDLE startupEvent = nullptr;
-  HMODULE module = nullptr;              // the thread's own reference on this DLL
-  HTMLControl *control = nullptr;        // published by the thread before the hand-shake
+  BrowserThread *thread = nullptr;  // null when none was started
+  HTMLControl *control = nullptr;   // the thread's control while the view is open and its thread up
+  bool starting = false;            // inside the start-up hand-shake
+  bool closed = false;              // the dialog went away during the hand-shake
 };
 
-View *activeView = nullptr;  // host thread only
+// Host thread only: every view dialog that exists, the open views oldest
+// first, and every browser thread not yet seen to end (with the view side's
+// reference on it).
+std::vector<HWND> dialogs;
+std::vector<View *> views;
+BrowserThread *threads = nullptr;
 
 // Low 16 bits: the browser window's control id; high 16 bits: 1.
 int borderTable = 0x11000;
 
 View *ViewOf(HWND dialog) { return reinterpret_cast<View *>(GetWindowLongPtrA(dialog, DWLP_USER)); }
 
+View *NewestRunningView() {
+  for (auto view = views.rbegin(); view != views.rend(); ++view)
+    if ((*view)->control) return *view;
+  return nullptr;
+}
+
+void PublishCurrentControl() {
+  View *current = NewestRunningView();
+  currentControl = current ? current->control : nullptr;
+}
+
+void ForgetEndedThreads() {
+  for (BrowserThread **link = &threads; *link;) {
+    BrowserThread *thread = *link;
+    if (WaitForSingleObject(thread->Handle(), 0) == WAIT_OBJECT_0) {
+      *link = thread->next;
+      thread->Release();
+    } else {
+      link = &thread->next;
+    }
+  }
+}
+
+bool QueueTo(View *view, PAPCFUNC routine) {
+  if (!view || !view->control) return false;
+  HTMLControl *control = view->control;
+  control->AddRef();
+  if (QueueUserAPC(routine, view->thread->Handle(), reinterpret_cast<ULONG_PTR>(control))) return true;
+  control->Release();  // never the last: the thread keeps its own until the close request
+  return false;
+}
+
 void ApplySkinCss(HTMLControl *) {}
 
-// Every APC gives back exactly the reference QueueControlApc took for it (its
+// Every APC gives back exactly the reference QueueTo took for it (its
 // parameter); the work itself is done only while the thread still holds its
-// control.
+// control. Nothing thrown may leave an APC: it would end the player.
 void RunQueuedWork(ULONG_PTR parameter, void (*work)(HTMLControl *own)) {
   HTMLControl *queuedFor = reinterpret_cast<HTMLControl *>(parameter);
-  if (HTMLControl *own = ThreadControl()) work(own);
+  try {
+    if (HTMLControl *own = ThreadControl()) work(own);
+  } catch (...) {
+  }
   queuedFor->Release();
 }
 
@@ -50,133 +96,119 @@ void CALLBACK ShowStartPageApc(ULONG_PTR parameter) {
 void CALLBACK FitApc(ULONG_PTR parameter) { RunQueuedWork(parameter, FitToParent); }
 void CALLBACK ApplySkinApc(ULONG_PTR parameter) { RunQueuedWork(parameter, ApplySkinCss); }
 
-void CloseControl(HTMLControl *control) {
-  if (IWebBrowser2 *browser = control->GetWebBrowser2()) browser->Stop();
-  control->DestroyControl();
-  control->CloseBrowser();
-  TlsSetValue(controlSlot, nullptr);
-  control->Release();
-}
-
-DWORD WINAPI BrowserThreadProc(LPVOID parameter) {
-  View *view = static_cast<View *>(parameter);
-  HWND dialog = view->dialog;
-  HMODULE module = view->module;
-
-  OleInitialize(nullptr);
-  firstShow = true;
-  HTMLControl *control = new (std::nothrow) HTMLControl();
-  if (control) {
-    view->control = control;
-    currentControl = control;
-    TlsSetValue(controlSlot, control);
-    control->SetHostWindow(dialog);
-  }
-  // From here on the view belongs to the host's thread again.
-  SetEvent(view->startupEvent);
-
-  if (!control) {
-    // Nothing could ever post WM_QUIT to this thread: end it now.
-    OleUninitialize();
-    FreeLibraryAndExitThread(module, 0);
-  }
-
-  ApplySkinCss(control);
-  if (HWND browserWindow = control->GetBrowserWindow()) {
-    SetWindowPos(browserWindow, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
-    SubclassBrowserWindow(browserWindow);
-  }
-
-  // The thread ends on WM_QUIT, posted when the control's last reference goes.
-  HTMLControl *own = control;
-  for (;;) {
-    DWORD woke = MsgWaitForMultipleObjectsEx(0, nullptr, INFINITE, 0xFF, MWMO_ALERTABLE | MWMO_INPUTAVAILABLE);
-    if (woke != WAIT_OBJECT_0) continue;  // APCs ran
-    MSG message;
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-      if (message.message == WM_QUIT) {
-        OleUninitialize();
-        FreeLibraryAndExitThread(module, 0);
-      }
-      if (message.message == kCloseRequest && message.hwnd == nullptr) {
-        if (own) {
-          HTMLControl *closing = own;
-          own = nullptr;
-          CloseControl(closing);
-        }
-        continue;
-      }
-      if (own && message.message >= WM_KEYDOWN && message.message <= 0x108 && own->TranslateKey(&message))
-        continue;
-      if (!IsDialogMessageA(dialog, &message)) {
-        TranslateMessage(&message);
-        DispatchMessageA(&message);
-      }
-    }
-  }
+// The player's scripting object, marshalled for a browser thread; null when
+// there is none or it cannot be marshalled (pages then get no object).
+IStream *MarshalPlayerObject() {
+  IStream *stream = nullptr;
+  if (!playerDispatch || FAILED(CoMarshalInterThreadInterfaceInStream(IID_IDispatch, playerDispatch, &stream)))
+    return nullptr;
+  return stream;
 }
 
 void StartView(HWND dialog) {
   SkinWindowRecord skin = {dialog, 3, 7};
   SendMessageW(pluginRecord.libraryWindow, ml::kLibraryMessage, reinterpret_cast<WPARAM>(&skin), ml::kSkinWindow);
 
-  View *view = new View();
-  view->dialog = dialog;
-  SetWindowLongPtrA(dialog, DWLP_USER, reinterpret_cast<LONG_PTR>(view));
-
-  view->startupEvent = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-  if (!view->startupEvent) return;  // no hand-shake possible: the view stays empty
-
-  // The thread holds the module until its very last instruction, so a quit
-  // while it runs cannot unload the code under it.
-  GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, reinterpret_cast<LPCWSTR>(&BrowserThreadProc),
-                     &view->module);
-  view->browserThread = CreateThread(nullptr, 0, BrowserThreadProc, view, 0, &view->browserThreadId);
-  if (view->browserThread) {
-    // Also wake if the thread ends without signalling.
-    HANDLE waitFor[2] = {view->startupEvent, view->browserThread};
-    WaitForMultipleObjects(2, waitFor, FALSE, INFINITE);
-    activeView = view;
-    QueueControlApc(ShowStartPageApc);
-  } else if (view->module) {
-    FreeLibrary(view->module);
-    view->module = nullptr;
+  View *view = new (std::nothrow) View();
+  if (!view) return;  // the view stays empty
+  try {
+    views.push_back(view);
+  } catch (...) {
+    delete view;
+    return;
   }
-  CloseHandle(view->startupEvent);
-  view->startupEvent = nullptr;
+  view->dialog = dialog;
+  view->starting = true;
+  SetWindowLongPtrA(dialog, DWLP_USER, reinterpret_cast<LONG_PTR>(view));
+  ForgetEndedThreads();
+
+  // Messages sent from other threads are answered during the hand-shake; one
+  // of them may even close this view.
+  BrowserThread *thread = BrowserThread::Start(dialog, MarshalPlayerObject(), kStartupTimeoutMs);
+  view->starting = false;
+  if (thread) {
+    thread->next = threads;
+    threads = thread;
+  }
+  if (view->closed) {
+    if (thread) thread->RequestClose();
+    delete view;
+    return;
+  }
+  view->thread = thread;
+  view->control = thread ? thread->Control() : nullptr;
+  if (!view->control) return;  // no thread, or given up: the view stays empty
+  PublishCurrentControl();
+  QueueTo(view, ShowStartPageApc);
 }
 
 void CloseView(HWND dialog) {
   View *view = ViewOf(dialog);
   if (!view) return;
   SetWindowLongPtrA(dialog, DWLP_USER, 0);
-  HTMLControl *expected = view->control;
-  if (expected) currentControl.compare_exchange_strong(expected, nullptr);
-  if (activeView == view) activeView = nullptr;
-  if (view->browserThread) {
-    PostThreadMessageA(view->browserThreadId, kCloseRequest, 0, 0);
-    CloseHandle(view->browserThread);
+  views.erase(std::remove(views.begin(), views.end(), view), views.end());
+  const bool running = view->control != nullptr;
+  view->control = nullptr;
+  PublishCurrentControl();
+  if (running) view->thread->RequestClose();
+  if (view->starting) {
+    view->closed = true;  // StartView finishes with it
+    return;
   }
   delete view;
 }
 
 }  // namespace
 
-bool QueueControlApc(PAPCFUNC routine) {
-  View *view = activeView;
-  HTMLControl *control = currentControl.load();
-  if (!view || !view->browserThread || !control || control != view->control) return false;
-  control->AddRef();
-  if (QueueUserAPC(routine, view->browserThread, reinterpret_cast<ULONG_PTR>(control))) return true;
-  control->Release();  // never the last: the thread keeps its own until the close request
-  return false;
+HWND CreateViewDialog(HINSTANCE instance, HWND parent) {
+  try {
+    dialogs.reserve(dialogs.size() + 1);
+  } catch (...) {
+    return nullptr;  // a dialog that quit could not find must not exist
+  }
+  HWND dialog = CreateDialogParamA(instance, MAKEINTRESOURCEA(IDD_VIEW), parent, ViewDialogProc, 0);
+  if (dialog) dialogs.push_back(dialog);
+  return dialog;
 }
+
+bool QueueControlApc(PAPCFUNC routine) { return QueueTo(NewestRunningView(), routine); }
 
 void CALLBACK ShowTrackPageApc(ULONG_PTR parameter) {
   RunQueuedWork(parameter, [](HTMLControl *) { ShowTrackPage(); });
 }
 
+bool EndViews() {
+  // Each dialog's own close sequence asks its thread to close.
+  while (!dialogs.empty()) {
+    HWND dialog = dialogs.back();
+    DestroyWindow(dialog);
+    if (!dialogs.empty() && dialogs.back() == dialog) dialogs.pop_back();  // not ours to destroy after all
+  }
+
+  const DWORD start = GetTickCount();
+  for (ForgetEndedThreads(); threads; ForgetEndedThreads()) {
+    const DWORD elapsed = GetTickCount() - start;
+    if (elapsed >= kQuitTimeoutMs) break;
+    HANDLE handles[MAXIMUM_WAIT_OBJECTS - 1];
+    DWORD count = 0;
+    for (BrowserThread *thread = threads; thread && count < MAXIMUM_WAIT_OBJECTS - 1; thread = thread->next)
+      handles[count++] = thread->Handle();
+    // A thread may still ask the player, or release the player's object
+    // (a call into this thread's apartment), before it ends.
+    WaitForAnyHandle(handles, count, kQuitTimeoutMs - elapsed, WhileWaiting::DispatchAll);
+  }
+  if (threads) return false;
+  BrowserThread::UnregisterWindowClass();
+  return true;
+}
+
 INT_PTR CALLBACK ViewDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  // Whatever the host's pre-handler did with WM_DESTROY, the dialog is gone
+  // now and its view closes.
+  if (message == WM_NCDESTROY) {
+    CloseView(dialog);
+    dialogs.erase(std::remove(dialogs.begin(), dialogs.end(), dialog), dialogs.end());
+  }
   if (dialogPreHandler) {
     if (INT_PTR handled = dialogPreHandler(dialog, message, wParam, lParam)) return handled;
   }
@@ -185,10 +217,10 @@ INT_PTR CALLBACK ViewDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
       StartView(dialog);
       return 0;
     case WM_SIZE:
-      if (wParam != SIZE_MINIMIZED) QueueControlApc(FitApc);
+      if (wParam != SIZE_MINIMIZED) QueueTo(ViewOf(dialog), FitApc);
       return 0;
     case WM_DISPLAYCHANGE:
-      QueueControlApc(ApplySkinApc);
+      QueueTo(ViewOf(dialog), ApplySkinApc);
       return 0;
     case WM_ERASEBKGND:
       SetWindowLongPtrA(dialog, DWLP_MSGRESULT, 0);

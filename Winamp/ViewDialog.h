@@ -3,12 +3,20 @@
 
 #include <windows.h>
 
+// Creates a view dialog, hidden, as a child of parent on the calling thread.
+HWND CreateViewDialog(HINSTANCE instance, HWND parent);
 INT_PTR CALLBACK ViewDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
-// The one way for the host's thread to ask the running view's browser thread
-// for work: takes a reference on the view's control for the call, which the
-// routine gives back when it has run. Does nothing, and answers false, while
-// no view runs.
+// The one way for the host's thread to ask the browser thread of the newest
+// running view for work: takes a reference on the view's control for the
+// call, which the routine gives back when it has run. Does nothing, and
+// answers false, while no view runs.
 bool QueueControlApc(PAPCFUNC routine);
 
 void CALLBACK ShowTrackPageApc(ULONG_PTR);
+
+// Quit: destroys every view dialog (each closing its browser thread) and
+// waits, handling every message meanwhile, until every browser thread has
+// ended. False when one still runs after the wait, and so still needs the
+// module's code.
+bool EndViews();

@@ -26,6 +26,7 @@ enum FakeBrowserOption : unsigned {
   FB_NO_OLEOBJECT = 1u << 3,         // no IOleObject
   FB_NO_FETCH = 1u << 4,             // Navigate is recorded only: no fetch, no events
   FB_ACCEPT_KEYS = 1u << 5,          // IOleInPlaceActiveObject::TranslateAccelerator answers S_OK
+  FB_PAGE_USES_EXTERNAL = 1u << 6,   // every completed page asks its site for its external object and calls it
 };
 FAKE_BROWSER_API void __cdecl FakeBrowser_SetOptions(unsigned options);
 
@@ -57,4 +58,26 @@ FAKE_BROWSER_API int __cdecl FakeBrowser_HeldSiteReferences();
 FAKE_BROWSER_API HRESULT __cdecl FakeBrowser_FireNavigateComplete2(const wchar_t *url);
 FAKE_BROWSER_API HRESULT __cdecl FakeBrowser_FireDocumentComplete(const wchar_t *url);
 FAKE_BROWSER_API HRESULT __cdecl FakeBrowser_FireNavigateError(const wchar_t *url, int status);
+
+// As a user following a link in the page of the most recently created
+// object: that object navigates to url by itself, on its own thread (no
+// Navigate call from the container). Returns S_OK once started, E_FAIL
+// without an object.
+FAKE_BROWSER_API HRESULT __cdecl FakeBrowser_FollowLink(const wchar_t *url);
+
+// As a page's script showing an alert: a modal message box, captioned
+// "Fake browser alert", on the thread of the most recently created object.
+// Returns at once (E_FAIL without an object); the log tells when the box
+// was shown and how it was closed.
+FAKE_BROWSER_API HRESULT __cdecl FakeBrowser_ShowAlert(const wchar_t *text);
+
+// Fires event id with the given arguments (Automation order, the last
+// parameter at index 0, handed over exactly as given, whatever their types)
+// into the sinks of the most recently created object, on its thread.
+// Returns the sink's Invoke result, or E_FAIL without an object or sink.
+FAKE_BROWSER_API HRESULT __cdecl FakeBrowser_FireEvent(DISPID id, VARIANTARG *args, UINT count);
+
+// While held (nonzero), every new object's creation waits, on the creating
+// thread, until it is released (0) or a minute has passed.
+FAKE_BROWSER_API void __cdecl FakeBrowser_HoldCreation(int hold);
 }

@@ -96,6 +96,25 @@ HRESULT FireNavigateError(const wchar_t *url, int status) {
   return f ? f(url, status) : E_FAIL;
 }
 
+HRESULT FollowLink(const wchar_t *url) {
+  auto f = Function<decltype(&FakeBrowser_FollowLink)>("FakeBrowser_FollowLink");
+  return f ? f(url) : E_FAIL;
+}
+
+HRESULT ShowAlert(const wchar_t *text) {
+  auto f = Function<decltype(&FakeBrowser_ShowAlert)>("FakeBrowser_ShowAlert");
+  return f ? f(text) : E_FAIL;
+}
+
+HRESULT FireEvent(DISPID id, VARIANTARG *args, UINT count) {
+  auto f = Function<decltype(&FakeBrowser_FireEvent)>("FakeBrowser_FireEvent");
+  return f ? f(id, args, count) : E_FAIL;
+}
+
+void HoldCreation(bool hold) {
+  if (auto f = Function<decltype(&FakeBrowser_HoldCreation)>("FakeBrowser_HoldCreation")) f(hold ? 1 : 0);
+}
+
 std::vector<std::string> LinesWith(const std::string &text) {
   std::vector<std::string> found;
   for (const std::string &line : Log())

@@ -32,6 +32,10 @@ std::vector<long long> NavigateTimes();
 HRESULT FireNavigateComplete2(const wchar_t *url);
 HRESULT FireDocumentComplete(const wchar_t *url);
 HRESULT FireNavigateError(const wchar_t *url, int status);
+HRESULT FollowLink(const wchar_t *url);
+HRESULT ShowAlert(const wchar_t *text);
+HRESULT FireEvent(DISPID id, VARIANTARG *args, UINT count);
+void HoldCreation(bool hold);
 
 // Lines of the log that contain text, in order.
 std::vector<std::string> LinesWith(const std::string &text);

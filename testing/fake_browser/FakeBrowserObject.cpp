@@ -425,7 +425,11 @@ const char *FakeBrowser::BrowserName() const {
 
 STDMETHODIMP FakeBrowser::Navigate(BSTR url, VARIANT *flags, VARIANT *targetFrame, VARIANT *postData,
                                    VARIANT *headers) {
-  return StartNavigation("Navigate", url, flags);
+  RecordNavigateTime();
+  std::wstring address(url ? url : L"", url ? SysStringLen(url) : 0);
+  return StartNavigation(std::string(BrowserName()) + "::Navigate " +
+                             Utf8(address.c_str(), static_cast<int>(address.size())) + " flags=" + FlagsText(flags),
+                         address);
 }
 
 STDMETHODIMP FakeBrowser::Navigate2(VARIANT *url, VARIANT *flags, VARIANT *targetFrame, VARIANT *postData,
@@ -436,16 +440,18 @@ STDMETHODIMP FakeBrowser::Navigate2(VARIANT *url, VARIANT *flags, VARIANT *targe
     Log("IWebBrowser2::Navigate2 no address");
     return E_INVALIDARG;
   }
-  HRESULT hr = StartNavigation("Navigate2", V_BSTR(&text), flags);
+  RecordNavigateTime();
+  std::wstring address(V_BSTR(&text), SysStringLen(V_BSTR(&text)));
+  HRESULT hr = StartNavigation(std::string(BrowserName()) + "::Navigate2 " +
+                                   Utf8(address.c_str(), static_cast<int>(address.size())) + " flags=" +
+                                   FlagsText(flags),
+                               address);
   VariantClear(&text);
   return hr;
 }
 
-HRESULT FakeBrowser::StartNavigation(const char *method, BSTR url, VARIANT *flags) {
-  RecordNavigateTime();
-  std::wstring address(url ? url : L"", url ? SysStringLen(url) : 0);
-  Log(std::string(BrowserName()) + "::" + method + " " +
-      Utf8(address.c_str(), static_cast<int>(address.size())) + " flags=" + FlagsText(flags));
+HRESULT FakeBrowser::StartNavigation(const std::string &line, const std::wstring &address) {
+  Log(line);
   const LONG navigation = ++navigation_;  // supersedes any pending completion
   url_ = address;
   readyState_ = READYSTATE_LOADING;
@@ -472,9 +478,12 @@ void FakeBrowser::OnFetchDone(LONG navigation, DWORD status) {
   std::wstring url = url_;
   if (status >= 200 && status < 400) {
     readyState_ = READYSTATE_COMPLETE;
+    location_ = url;
     FireUrlEvent(DISPID_NAVIGATECOMPLETE2, "NavigateComplete2", url);
     // A sink that navigated again from inside the event replaced this page.
-    if (navigation == navigation_) FireUrlEvent(DISPID_DOCUMENTCOMPLETE, "DocumentComplete", url);
+    if (navigation != navigation_) return;
+    FireUrlEvent(DISPID_DOCUMENTCOMPLETE, "DocumentComplete", url);
+    if ((options_ & FB_PAGE_USES_EXTERNAL) && navigation == navigation_) AskExternal(url);
   } else {
     FireNavigateError(url, static_cast<LONG>(status));
     if (navigation == navigation_) readyState_ = READYSTATE_COMPLETE;
@@ -509,6 +518,13 @@ STDMETHODIMP FakeBrowser::get_Busy(VARIANT_BOOL *busy) {
   if (!busy) return E_POINTER;
   *busy = loading ? VARIANT_TRUE : VARIANT_FALSE;
   return S_OK;
+}
+
+STDMETHODIMP FakeBrowser::get_LocationURL(BSTR *url) {
+  LogF("%s::get_LocationURL %s", BrowserName(), Utf8(location_.c_str(), static_cast<int>(location_.size())).c_str());
+  if (!url) return E_POINTER;
+  *url = SysAllocStringLen(location_.data(), static_cast<UINT>(location_.size()));
+  return *url ? S_OK : E_OUTOFMEMORY;
 }
 
 STDMETHODIMP FakeBrowser::get_Document(IDispatch **document) {
@@ -597,6 +613,42 @@ HRESULT FakeBrowser::FireNavigateError(const std::wstring &url, LONG status) {
   return hr;
 }
 
+// What a page's script does with window.external: ask the site for the
+// object, then call it (its default member), from the object's thread.
+void FakeBrowser::AskExternal(const std::wstring &url) {
+  const std::string page = Utf8(url.c_str(), static_cast<int>(url.size()));
+  IDocHostUIHandler *handler = nullptr;
+  if (!clientSite_ || FAILED(clientSite_->QueryInterface(IID_IDocHostUIHandler, reinterpret_cast<void **>(&handler))) ||
+      !handler) {
+    Log("page GetExternal " + page + " no IDocHostUIHandler");
+    return;
+  }
+  IDispatch *external = nullptr;
+  HRESULT hr = handler->GetExternal(&external);
+  handler->Release();
+  Log("page GetExternal " + page + " " + HResult(hr) + (external ? " object" : " none"));
+  if (!external) return;
+  DISPPARAMS none = {};
+  VARIANT result;
+  VariantInit(&result);
+  hr = external->Invoke(DISPID_VALUE, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &none, &result, nullptr,
+                        nullptr);
+  if (V_VT(&result) == VT_I4)
+    LogF("page external Invoke %s %ld", HResult(hr).c_str(), static_cast<long>(V_I4(&result)));
+  else
+    LogF("page external Invoke %s vt=%u", HResult(hr).c_str(), V_VT(&result));
+  VariantClear(&result);
+  external->Release();
+}
+
+void FakeBrowser::ShowAlert(const wchar_t *text) {
+  Log("page alert shown");
+  AddRef();  // the page's script holds its window while the box is up
+  int answer = MessageBoxW(nullptr, text, L"Fake browser alert", MB_OK);
+  LogF("page alert closed %d", answer);
+  Release();
+}
+
 HRESULT FakeBrowser::OnFireRequest(const FireRequest &request) {
   std::wstring url = request.url ? request.url : L"";
   if (request.event == DISPID_NAVIGATEERROR) return FireNavigateError(url, request.status);
@@ -606,14 +658,29 @@ HRESULT FakeBrowser::OnFireRequest(const FireRequest &request) {
 
 LRESULT CALLBACK FakeBrowser::NotifyProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   auto *self = reinterpret_cast<FakeBrowser *>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  if (message == kFetchDone || message == kFire) {
+  if (message == kAlert) {
+    wchar_t *text = reinterpret_cast<wchar_t *>(lParam);
+    if (self) self->ShowAlert(text);
+    delete[] text;
+    return 0;
+  }
+  if (message == kFetchDone || message == kFire || message == kFollowLink || message == kFireRaw) {
     if (!self) return E_FAIL;
     self->AddRef();  // the object may lose its last other reference inside an event
     LRESULT result = 0;
-    if (message == kFetchDone)
+    if (message == kFetchDone) {
       self->OnFetchDone(static_cast<LONG>(wParam), static_cast<DWORD>(lParam));
-    else
+    } else if (message == kFire) {
       result = self->OnFireRequest(*reinterpret_cast<const FireRequest *>(lParam));
+    } else if (message == kFollowLink) {
+      std::wstring address = reinterpret_cast<const wchar_t *>(lParam);
+      result = self->StartNavigation("page follows link " + Utf8(address.c_str(), static_cast<int>(address.size())),
+                                     address);
+    } else {
+      const RawEvent &raw = *reinterpret_cast<const RawEvent *>(lParam);
+      LogF("event %ld fired as given", static_cast<long>(raw.event));
+      result = self->Fire(raw.event, raw.args, raw.count);
+    }
     self->Release();
     return result;
   }

@@ -33,10 +33,18 @@ class FakeBrowser : public IOleObject,
   // Window messages of the object's notification window.
   static constexpr UINT kFetchDone = WM_APP + 1;  // wParam navigation, lParam status
   static constexpr UINT kFire = WM_APP + 2;       // lParam FireRequest*, returns HRESULT
+  static constexpr UINT kFollowLink = WM_APP + 3;  // lParam the address, returns HRESULT
+  static constexpr UINT kAlert = WM_APP + 4;       // lParam the text, from new[]; freed by the object
+  static constexpr UINT kFireRaw = WM_APP + 5;     // lParam RawEvent*, returns HRESULT
   struct FireRequest {
     DISPID event;
     const wchar_t *url;
     int status;
+  };
+  struct RawEvent {
+    DISPID event;
+    VARIANTARG *args;
+    UINT count;
   };
   static void RegisterClasses(HINSTANCE instance);
   static void UnregisterClasses(HINSTANCE instance);
@@ -128,7 +136,7 @@ class FakeBrowser : public IOleObject,
   FB_NOTIMPL(IWebBrowser2, get_Height, (LONG *))
   FB_NOTIMPL(IWebBrowser2, put_Height, (LONG))
   FB_NOTIMPL(IWebBrowser2, get_LocationName, (BSTR *))
-  FB_NOTIMPL(IWebBrowser2, get_LocationURL, (BSTR *))
+  STDMETHODIMP get_LocationURL(BSTR *url) override;
   STDMETHODIMP get_Busy(VARIANT_BOOL *busy) override;
   // IWebBrowserApp
   STDMETHODIMP Quit() override;
@@ -178,7 +186,9 @@ class FakeBrowser : public IOleObject,
   static LRESULT CALLBACK NotifyProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
   const char *BrowserName() const;
-  HRESULT StartNavigation(const char *method, BSTR url, VARIANT *flags);
+  HRESULT StartNavigation(const std::string &line, const std::wstring &address);
+  void AskExternal(const std::wstring &url);
+  void ShowAlert(const wchar_t *text);
   void OnFetchDone(LONG navigation, DWORD status);
   HRESULT OnFireRequest(const FireRequest &request);
 
@@ -206,6 +216,7 @@ class FakeBrowser : public IOleObject,
   int readyState_ = 0;
   LONG navigation_ = 0;  // a completion counts only for the latest one
   std::wstring url_;
+  std::wstring location_;  // the page last completed
 };
 
 }  // namespace fake_browser

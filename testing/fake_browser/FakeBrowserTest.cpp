@@ -668,6 +668,97 @@ TEST_F(FakeBrowserTest, FiredEventsArriveOnTheObjectsThreadFromAnyThread) {
   EXPECT_EQ(FakeBrowser_FireNavigateComplete2(L"http://x/"), E_FAIL);  // object gone
 }
 
+// The page's address as the browser reports it, a link that the page
+// follows by itself, and a page that uses its external object.
+TEST_F(FakeBrowserTest, PagesKnowTheirAddressFollowLinksAndUseTheirExternalObject) {
+  // The site's external object: its default member answers 7.
+  struct External : IDispatch {
+    LONG refs = 1;
+    STDMETHODIMP QueryInterface(REFIID, void **out) override { *out = nullptr; return E_NOINTERFACE; }
+    STDMETHODIMP_(ULONG) AddRef() override { return ++refs; }
+    STDMETHODIMP_(ULONG) Release() override { return --refs; }
+    STDMETHODIMP GetTypeInfoCount(UINT *) override { return E_NOTIMPL; }
+    STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo **) override { return E_NOTIMPL; }
+    STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR *, UINT, LCID, DISPID *) override { return E_NOTIMPL; }
+    STDMETHODIMP Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS *, VARIANT *result, EXCEPINFO *,
+                        UINT *) override {
+      if (id != DISPID_VALUE || !result) return DISP_E_MEMBERNOTFOUND;
+      V_VT(result) = VT_I4;
+      V_I4(result) = 7;
+      return S_OK;
+    }
+  } external;
+  FakeBrowser_SetOptions(FB_PAGE_USES_EXTERNAL);
+  IWebBrowser2 *browser = Create();
+  SiteAndConnect(browser);
+  BSTR url = nullptr;
+  EXPECT_EQ(browser->get_LocationURL(&url), S_OK);
+  EXPECT_EQ(SysStringLen(url), 0u) << "no page yet";
+  SysFreeString(url);
+
+  const std::wstring first = StubUrl(L"/first"), second = StubUrl(L"/second");
+  NavigateWithFlags(browser, first);
+  ASSERT_TRUE(WaitForEvent(kDocumentComplete));
+  browser->get_LocationURL(&url);
+  EXPECT_EQ(std::wstring(url), first);
+  SysFreeString(url);
+
+  site_->external = &external;
+  site_->ClearEvents();
+  EXPECT_EQ(FakeBrowser_FollowLink(second.c_str()), S_OK);
+  ASSERT_TRUE(WaitForEvent(kDocumentComplete));
+  browser->get_LocationURL(&url);
+  EXPECT_EQ(std::wstring(url), second);
+  SysFreeString(url);
+  ASSERT_TRUE(stub_->WaitForRequests(2, 1000));
+  EXPECT_EQ(stub_->Requests()[1], "GET /second HTTP/1.1");
+  EXPECT_EQ(site_->EventsOf(kBeforeNavigate2).size(), 1u);
+
+  const std::string a(first.begin(), first.end()), b(second.begin(), second.end());
+  EXPECT_EQ(LogLinesStarting({"page ", "IWebBrowser2::Navigate "}),
+            (std::vector<std::string>{"IWebBrowser2::Navigate " + a + " flags=12",
+                                      "page GetExternal " + a + " 0x80004001 none", "page follows link " + b,
+                                      "page GetExternal " + b + " 0x00000000 object",
+                                      "page external Invoke 0x00000000 7"}));
+  EXPECT_EQ(external.refs, 1) << "the page kept the external object";
+  CloseAndRelease(browser);
+}
+
+TEST_F(FakeBrowserTest, FireEventHandsTheArgumentsOverAsGiven) {
+  EXPECT_EQ(FakeBrowser_FireEvent(kNavigateError, nullptr, 0), E_FAIL);  // no object yet
+  IWebBrowser2 *browser = Create();
+  SiteAndConnect(browser);
+  site_->invokeResult = DISP_E_MEMBERNOTFOUND;
+  VARIANTARG args[2];
+  VariantInit(&args[0]);
+  VariantInit(&args[1]);
+  V_VT(&args[0]) = VT_I4;
+  V_I4(&args[0]) = 200;
+  V_VT(&args[1]) = VT_BSTR;
+  V_BSTR(&args[1]) = nullptr;
+  EXPECT_EQ(FakeBrowser_FireEvent(kNavigateComplete2, args, 2), DISP_E_MEMBERNOTFOUND);
+  ASSERT_EQ(site_->Events().size(), 1u);
+  EXPECT_EQ(site_->Events()[0].types, "3 8");
+  EXPECT_TRUE(LogHas("event 252 fired as given"));
+  CloseAndRelease(browser);
+}
+
+TEST_F(FakeBrowserTest, CreationWaitsWhileHeld) {
+  FakeBrowser_HoldCreation(1);
+  IUnknown *created = nullptr;
+  std::thread creator([&] { factory_->CreateInstance(nullptr, IID_IUnknown, reinterpret_cast<void **>(&created)); });
+  EXPECT_EQ(FakeBrowser_WaitForLog("creation held", 10000), 1);
+  Sleep(300);
+  EXPECT_EQ(created, nullptr);
+  EXPECT_EQ(FakeBrowser_LiveObjects(), 0);
+  FakeBrowser_HoldCreation(0);
+  creator.join();
+  ASSERT_NE(created, nullptr);
+  EXPECT_EQ(LogLinesStarting({"creation", "object created"}),
+            (std::vector<std::string>{"creation held", "creation released", "object created"}));
+  created->Release();
+}
+
 TEST_F(FakeBrowserTest, WaitForLogPumpsTheCallersMessages) {
   IWebBrowser2 *browser = Create();
   SiteAndConnect(browser);

@@ -15,6 +15,8 @@ volatile LONG liveObjects = 0;
 volatile LONG heldSiteReferences = 0;
 volatile LONG serverLocks = 0;
 HMODULE module = nullptr;
+volatile LONG creationHeld = 0;
+HANDLE creationReleased = nullptr;
 
 namespace {
 

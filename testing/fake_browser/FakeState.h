@@ -30,6 +30,10 @@ HWND LatestWindow();
 
 extern HMODULE module;
 
+// FakeBrowser_HoldCreation: while held, creation waits for the event.
+extern volatile LONG creationHeld;
+extern HANDLE creationReleased;
+
 std::string Utf8(const wchar_t *text, int length = -1);
 std::string HResult(HRESULT hr);  // "0x80004001"
 

@@ -39,6 +39,11 @@ class Factory : public IClassFactory {
     if (!out) return E_POINTER;
     *out = nullptr;
     if (outer) return CLASS_E_NOAGGREGATION;
+    if (InterlockedCompareExchange(&creationHeld, 0, 0)) {
+      Log("creation held");
+      WaitForSingleObject(creationReleased, 60000);
+      Log("creation released");
+    }
     auto *object = new FakeBrowser();
     HRESULT hr = object->QueryInterface(riid, out);
     object->Release();
@@ -55,17 +60,19 @@ class Factory : public IClassFactory {
 
 Factory factory;
 
-HRESULT FireOnLatest(DISPID event, const wchar_t *url, int status) {
+HRESULT SendToLatest(UINT message, LPARAM lParam) {
   HWND window = LatestWindow();
   if (!window) return E_FAIL;
-  FakeBrowser::FireRequest request = {event, url, status};
   // SendMessage runs the handler on the object's thread (directly when that
   // is this thread) and waits for it.
   DWORD_PTR result = static_cast<DWORD_PTR>(E_FAIL);
-  if (!SendMessageTimeoutW(window, FakeBrowser::kFire, 0, reinterpret_cast<LPARAM>(&request), SMTO_NORMAL,
-                           30000, &result))
-    return E_FAIL;
+  if (!SendMessageTimeoutW(window, message, 0, lParam, SMTO_NORMAL, 30000, &result)) return E_FAIL;
   return static_cast<HRESULT>(result);
+}
+
+HRESULT FireOnLatest(DISPID event, const wchar_t *url, int status) {
+  FakeBrowser::FireRequest request = {event, url, status};
+  return SendToLatest(FakeBrowser::kFire, reinterpret_cast<LPARAM>(&request));
 }
 
 }  // namespace
@@ -75,6 +82,7 @@ extern "C" {
 BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
   if (reason == DLL_PROCESS_ATTACH) {
     module = instance;
+    creationReleased = CreateEventW(nullptr, TRUE, TRUE, nullptr);
     DisableThreadLibraryCalls(instance);
     FakeBrowser::RegisterClasses(instance);
   } else if (reason == DLL_PROCESS_DETACH) {
@@ -125,6 +133,35 @@ HRESULT __cdecl FakeBrowser_FireDocumentComplete(const wchar_t *url) {
 
 HRESULT __cdecl FakeBrowser_FireNavigateError(const wchar_t *url, int status) {
   return FireOnLatest(DISPID_NAVIGATEERROR, url, status);
+}
+
+HRESULT __cdecl FakeBrowser_FollowLink(const wchar_t *url) {
+  return url ? SendToLatest(FakeBrowser::kFollowLink, reinterpret_cast<LPARAM>(url)) : E_INVALIDARG;
+}
+
+HRESULT __cdecl FakeBrowser_ShowAlert(const wchar_t *text) {
+  HWND window = LatestWindow();
+  if (!window || !text) return E_FAIL;
+  const size_t length = lstrlenW(text) + 1;
+  wchar_t *copy = new wchar_t[length];
+  lstrcpynW(copy, text, static_cast<int>(length));
+  // Posted: the box stays up until something closes it.
+  if (PostMessageW(window, FakeBrowser::kAlert, 0, reinterpret_cast<LPARAM>(copy))) return S_OK;
+  delete[] copy;
+  return E_FAIL;
+}
+
+HRESULT __cdecl FakeBrowser_FireEvent(DISPID id, VARIANTARG *args, UINT count) {
+  FakeBrowser::RawEvent event = {id, args, count};
+  return SendToLatest(FakeBrowser::kFireRaw, reinterpret_cast<LPARAM>(&event));
+}
+
+void __cdecl FakeBrowser_HoldCreation(int hold) {
+  InterlockedExchange(&creationHeld, hold ? 1 : 0);
+  if (hold)
+    ResetEvent(creationReleased);
+  else
+    SetEvent(creationReleased);
 }
 
 }  // extern "C"

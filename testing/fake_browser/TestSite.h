@@ -40,6 +40,8 @@ class TestSite : public IOleClientSite,
   bool cancelNavigation = false;
   bool offerHostInfo = true;
   LONG downloadControl = 0x4030;
+  // What GetExternal hands out (with a reference added); none: E_NOTIMPL.
+  IDispatch *external = nullptr;
   // Runs inside Invoke after an event was recorded, as a container's hook would.
   std::function<void(const Event &)> onEvent;
   std::vector<std::string> calls;  // site methods the browser called
@@ -98,8 +100,11 @@ class TestSite : public IOleClientSite,
   STDMETHODIMP GetOptionKeyPath(LPOLESTR *, DWORD) override { return E_NOTIMPL; }
   STDMETHODIMP GetDropTarget(IDropTarget *, IDropTarget **) override { return E_NOTIMPL; }
   STDMETHODIMP GetExternal(IDispatch **d) override {
-    if (d) *d = nullptr;
-    return E_NOTIMPL;
+    if (!d) return E_POINTER;
+    *d = external;
+    if (!external) return E_NOTIMPL;
+    external->AddRef();
+    return S_OK;
   }
   STDMETHODIMP TranslateUrl(DWORD, LPWSTR, LPWSTR *) override { return E_NOTIMPL; }
   STDMETHODIMP FilterDataObject(IDataObject *, IDataObject **) override { return E_NOTIMPL; }

@@ -26,7 +26,23 @@ if(CMAKE_CROSSCOMPILING AND WIN32)
   endforeach()
 endif()
 
-# quillo_wine_test(<target> [FAKE_BROWSER] [SITE_PROXY] [PROPERTIES <name> <value>...])
+# quillo_wine_locale(<name>): builds the locale <language>.<charset> (e.g.
+# ja_JP.UTF-8) into the build tree, so that Wine can run a program in it
+# without the machine having it installed. Target quillo_locale_<name>.
+function(quillo_wine_locale name)
+  string(REGEX MATCH "^([^.]+)\\.(.+)$" matched "${name}")
+  if(NOT matched)
+    message(FATAL_ERROR "quillo_wine_locale: ${name} is not <language>.<charset>")
+  endif()
+  set(output "${CMAKE_BINARY_DIR}/locale/${name}")
+  add_custom_command(OUTPUT "${output}/LC_CTYPE"
+    COMMAND "${CMAKE_COMMAND}" -E make_directory "${CMAKE_BINARY_DIR}/locale"
+    COMMAND localedef -i "${CMAKE_MATCH_1}" -f "${CMAKE_MATCH_2}" "${output}"
+    COMMENT "Building locale ${name}")
+  add_custom_target(quillo_locale_${name} DEPENDS "${output}/LC_CTYPE")
+endfunction()
+
+# quillo_wine_test(<target> [FAKE_BROWSER] [SITE_PROXY] [LOCALE <name>] [PROPERTIES <name> <value>...])
 #
 # Adds every GoogleTest case of <target> as a CTest test run under Wine. The
 # cases are listed when ctest starts (the build itself needs no Wine).
@@ -35,9 +51,11 @@ endif()
 #                 sends every request for a named host there; see
 #                 SiteStub::StartAsSiteProxy), so they take a shared lock and
 #                 never run at the same time
+#   LOCALE        run in this locale (see quillo_wine_locale), e.g. for the
+#                 ANSI code page that Wine derives from it; 1252 otherwise
 #   PROPERTIES    further test properties for every case
 function(quillo_wine_test target)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "FAKE_BROWSER;SITE_PROXY" "" "PROPERTIES")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "FAKE_BROWSER;SITE_PROXY" "LOCALE" "PROPERTIES")
   if(arg_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "quillo_wine_test: unexpected arguments ${arg_UNPARSED_ARGUMENTS}")
   endif()
@@ -58,6 +76,13 @@ function(quillo_wine_test target)
   set(properties ${arg_PROPERTIES})
   if(arg_SITE_PROXY)
     list(APPEND properties RESOURCE_LOCK quillo_site_proxy)
+  endif()
+  if(arg_LOCALE)
+    if(NOT TARGET quillo_locale_${arg_LOCALE})
+      quillo_wine_locale(${arg_LOCALE})
+    endif()
+    add_dependencies(${target} quillo_locale_${arg_LOCALE})
+    list(APPEND properties ENVIRONMENT "QUILLO_WINE_LOCALE=${CMAKE_BINARY_DIR}/locale/${arg_LOCALE}")
   endif()
 
   # NO_PRETTY_VALUES: a parameter's printed value (often bytes of a pointer)

@@ -12,7 +12,8 @@
 
 namespace {
 
-// Identifiers written out from the published interface definitions.
+// Interface identifiers written out here, not taken from the headers that the
+// container itself uses.
 const IID kIOleClientSite = {0x00000118, 0, 0, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
 const IID kIOleInPlaceSite = {0x00000119, 0, 0, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
 const IID kIOleInPlaceFrame = {0x00000116, 0, 0, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};

@@ -142,23 +142,20 @@ TEST_F(ControlWithoutBrowser, FirstCompletionClearsTheFlagOnce) {
   DestroyWindow(host);
 }
 
-TEST_F(ControlWithoutBrowser, ExternalIsThePlayersObjectWithAReference) {
+// Only a page on the site gets the external object, and without a browser
+// there is no page at all.
+TEST_F(ControlWithoutBrowser, ExternalIsHeldButNotHandedOutWithoutAPage) {
   CountedDispatch player;
-  IDispatch *saved = playerDispatch;
-  playerDispatch = &player;
+  control->SetExternal(&player);
+  EXPECT_EQ(2, player.references) << "the control holds the object";
   IDocHostUIHandler *handler = control;
-  IDispatch *out = nullptr;
-  EXPECT_EQ(S_OK, handler->GetExternal(&out));
-  EXPECT_EQ(&player, out);
-  EXPECT_EQ(S_OK, handler->GetExternal(&out));
-  EXPECT_EQ(3, player.references) << "one reference per call";
-  EXPECT_EQ(E_POINTER, handler->GetExternal(nullptr));
-
-  playerDispatch = nullptr;
-  out = reinterpret_cast<IDispatch *>(0x1);
+  IDispatch *out = reinterpret_cast<IDispatch *>(0x1);
   EXPECT_EQ(S_OK, handler->GetExternal(&out));
   EXPECT_EQ(nullptr, out);
-  playerDispatch = saved;
+  EXPECT_EQ(E_POINTER, handler->GetExternal(nullptr));
+  EXPECT_EQ(2, player.references);
+  control->SetExternal(nullptr);
+  EXPECT_EQ(1, player.references);
 }
 
 TEST_F(ControlWithoutBrowser, KeysWithAltOrCtrlGoToTheLibraryWindow) {

@@ -234,7 +234,7 @@ class FakeControl : public FakeBrowserFixture {
   bool Close() {
     RecordingControl *closing = control;
     control = nullptr;
-    return closing->CloseLikeTheBrowserThread();
+    return CloseControl(closing) == 0;
   }
   std::string SiteAddress(SiteStub &site, const std::string &path) {
     return "http://127.0.0.1:" + std::to_string(site.Port()) + path;
@@ -335,6 +335,17 @@ TEST_F(FakeControl, FailedNavigationTurnsToTheBlankPage) {
   EXPECT_EQ(static_cast<HRESULT>(0x80020003), fake.FireNavigateError(L"http://127.0.0.1:9/x", 200));
   EXPECT_TRUE(Contains(fake.Log(), "event NavigateError cancelled by the sink"));
   EXPECT_FALSE(Contains(fake.Log(), "IWebBrowser2::Navigate"));
+}
+
+// The error page is written into the browser's current document; without
+// one the browser is asked for it and nothing else happens.
+TEST_F(FakeControl, ErrorPageNeedsADocument) {
+  fake.SetOptions(FB_NO_FETCH);
+  Make();
+  fake.ClearLog();
+  control->ShowErrorPage(L"The site did not answer.");
+  control->ShowErrorPage(nullptr);
+  EXPECT_EQ((std::vector<std::string>{"IWebBrowser2::get_Document", "IWebBrowser2::get_Document"}), fake.Log());
 }
 
 TEST_F(FakeControl, LastReleaseAfterTeardownLeavesNothingBehind) {

@@ -31,12 +31,12 @@ VARIANTARG Bool(VARIANT_BOOL b) { VARIANTARG v = Make(VT_BOOL); V_BOOL(&v) = b; 
 VARIANTARG I4(LONG n) { VARIANTARG v = Make(VT_I4); V_I4(&v) = n; return v; }
 VARIANTARG Bstr(BSTR s) { VARIANTARG v = Make(VT_BSTR); V_BSTR(&v) = s; return v; }
 
-// Arguments given in the event's published order, handed over reversed as
+// Arguments given in the event's parameter order, handed over reversed as
 // Automation lays them out (last parameter at index 0).
 struct Call {
   std::vector<VARIANTARG> reversed;
   DISPPARAMS params{};
-  explicit Call(std::vector<VARIANTARG> published) : reversed(published.rbegin(), published.rend()) {
+  explicit Call(std::vector<VARIANTARG> inOrder) : reversed(inOrder.rbegin(), inOrder.rend()) {
     params.rgvarg = reversed.empty() ? nullptr : reversed.data();
     params.cArgs = static_cast<UINT>(reversed.size());
   }
@@ -88,7 +88,7 @@ TEST_F(InvokeTest, EachEventReachesItsHook) {
   struct Row {
     const char *name;
     DISPID id;
-    std::vector<VARIANTARG> published;
+    std::vector<VARIANTARG> arguments;
     std::vector<std::string> expected;
   };
   const Row rows[] = {
@@ -138,10 +138,75 @@ TEST_F(InvokeTest, EachEventReachesItsHook) {
     SCOPED_TRACE(row.name);
     container.hooks.clear();
     cancel = VARIANT_FALSE;
-    Call call(row.published);
+    Call call(row.arguments);
     EXPECT_EQ(kMemberNotFound, Fire(sink, row.id, &call.params));
     EXPECT_EQ(row.expected, container.hooks);
     EXPECT_EQ(VARIANT_FALSE, cancel) << "the base hooks never cancel";
+  }
+}
+
+// An argument of another type than the event passes counts as missing: a
+// plain number where a reference belongs is never followed as a pointer.
+TEST_F(InvokeTest, ArgumentsOfAnotherTypeCountAsMissing) {
+  BStr url(L"http://site/page");
+  Variant urlVar, code200, otherKind200;
+  V_VT(urlVar.Get()) = VT_BSTR;
+  V_BSTR(urlVar.Get()) = SysAllocString(L"http://site/page");
+  V_VT(code200.Get()) = VT_I4;
+  V_I4(code200.Get()) = 200;
+  V_VT(otherKind200.Get()) = VT_UI4;
+  V_UI4(otherKind200.Get()) = 200;
+
+  const std::string F = Describe(frame), N = Describe(static_cast<const void *>(nullptr)), U = "'http://site/page'",
+                    C = Describe(&cancel);
+  struct Row {
+    const char *name;
+    DISPID id;
+    std::vector<VARIANTARG> arguments;
+    std::vector<std::string> expected;
+  };
+  const Row rows[] = {
+      {"BeforeNavigate2, nothing by reference",
+       250,
+       {I4(0x1234), Bstr(url.Get()), I4(12), Bstr(url.Get()), I4(0x20), Bstr(url.Get()), I4(0x30)},
+       {"PreBeforeNavigate2", "OnBeforeNavigate2 " + N + " (null) 0 (null) " + N + " (null) " + N}},
+      {"NavigateComplete2, address not by reference",
+       252,
+       {I4(0x1234), Bstr(url.Get())},
+       {"PreNavigateComplete2", "OnNavigateComplete2 " + N + " (null)"}},
+      {"DocumentComplete, window by reference",
+       259,
+       {DispRef(&newWindow), VarRef(urlVar.Get())},
+       {"OnDocumentComplete " + N + " " + U}},
+      {"NavigateError, status 200 as a plain number",
+       271,
+       {Disp(frame), VarRef(urlVar.Get()), VarRef(urlVar.Get()), I4(200), I4(0x40)},
+       {"PreNavigateError", "OnNavigateError " + F + " " + U + " " + U + " 0 " + N}},
+      {"NavigateError, status 200 of another kind",
+       271,
+       {Disp(frame), VarRef(urlVar.Get()), I4(0x50), VarRef(otherKind200.Get()), BoolRef(&cancel)},
+       {"PreNavigateError", "OnNavigateError " + F + " " + U + " (null) 0 " + C}},
+      {"NavigateError, 200 but cancel as a plain number",
+       271,
+       {Disp(frame), VarRef(urlVar.Get()), VarRef(urlVar.Get()), VarRef(code200.Get()), I4(0x60)},
+       {}},
+      {"NewWindow2, plain numbers", 251, {I4(0x50), I4(0x60)}, {"OnNewWindow2 " + N + " " + N}},
+      {"NewWindow3, plain numbers for pointers and texts",
+       273,
+       {I4(1), I4(2), Bstr(url.Get()), I4(3), I4(4)},
+       {"OnNewWindow3 " + N + " " + N + " 0 (null) (null)"}},
+      {"FileDownload, plain numbers", 270, {I4(1), I4(2)}, {"OnFileDownload 0 " + N}},
+      {"ProgressChange, texts", 108, {Bstr(url.Get()), Bstr(url.Get())}, {"OnProgressChange 0 0"}},
+      {"StatusTextChange, by reference", 102, {VarRef(urlVar.Get())}, {"OnStatusTextChange (null)"}},
+  };
+  for (const Row &row : rows) {
+    SCOPED_TRACE(row.name);
+    container.hooks.clear();
+    cancel = VARIANT_FALSE;
+    Call call(row.arguments);
+    EXPECT_EQ(kMemberNotFound, Fire(sink, row.id, &call.params));
+    EXPECT_EQ(row.expected, container.hooks);
+    EXPECT_EQ(VARIANT_FALSE, cancel);
   }
 }
 
@@ -161,7 +226,7 @@ TEST_F(InvokeTest, NavigateErrorWithStatus200IsCancelledWithoutHook) {
 }
 
 TEST_F(InvokeTest, ShortOrMissingArgumentListsAreRefused) {
-  // Published argument counts of the events that take arguments.
+  // Argument counts of the events that take arguments.
   const struct {
     DISPID id;
     UINT count;

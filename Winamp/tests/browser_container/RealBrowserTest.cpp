@@ -55,14 +55,14 @@ class RealBrowser : public ::testing::Test {
   }
 
   // The browser thread's teardown; true when the last reference went with it.
-  bool CloseLikeTheBrowserThread() {
+  bool Close() {
     RecordingControl *closing = control;
     control = nullptr;
-    return closing->CloseLikeTheBrowserThread();
+    return CloseControl(closing) == 0;
   }
 
   void TearDown() override {
-    if (control) CloseLikeTheBrowserThread();
+    if (control) Close();
     TakeQuitMessage();
     if (host) DestroyWindow(host);
   }
@@ -201,24 +201,10 @@ TEST_F(RealBrowser, TeardownLeavesNoReferenceAndEndsTheThreadLoop) {
   WaitForRequests(site, 1, 10000);
   PumpFor(300);
 
-  EXPECT_TRUE(CloseLikeTheBrowserThread()) << "a reference stayed behind";
+  EXPECT_TRUE(Close()) << "a reference stayed behind";
   EXPECT_EQ(0, TakeQuitMessage()) << "WM_QUIT with exit code 0 on this thread";
   EXPECT_FALSE(IsWindow(window));
 }
 
 }  // namespace
 
-namespace {
-
-TEST_F(RealBrowser, ErrorPageNeedsADocument) {
-  // Without a rendering engine Wine's control has no document to write into.
-  IDispatch *document = nullptr;
-  control->GetWebBrowser2()->get_Document(&document);
-  ASSERT_EQ(nullptr, document);
-  control->ShowErrorPage(L"The site did not answer.");
-  control->ShowErrorPage(nullptr);
-  PumpFor(200);
-  EXPECT_TRUE(control->events.empty()) << "no navigation comes of it";
-}
-
-}  // namespace

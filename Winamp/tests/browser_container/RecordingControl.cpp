@@ -25,10 +25,3 @@ int TakeQuitMessage() {
   if (!PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) return -1;
   return static_cast<int>(message.wParam);
 }
-
-bool RecordingControl::CloseLikeTheBrowserThread() {
-  if (IWebBrowser2 *browser = GetWebBrowser2()) browser->Stop();
-  DestroyControl();
-  CloseBrowser();
-  return Release() == 0;
-}

@@ -38,10 +38,6 @@ class RecordingControl : public HTMLControl {
   void OnNavigateError(IDispatch *window, BSTR address, BSTR frame, LONG status, VARIANT_BOOL *cancel) override;
   void OnNavigateComplete2(IDispatch *window, BSTR address) override;
 
-  // The browser thread's teardown: stop, close the control, give back the
-  // thread's reference. True when that was the last reference.
-  bool CloseLikeTheBrowserThread();
-
   LONG Count() const { return refCount; }
   RECT ObjectRect() const { return objectRect; }
   bool HasControl() const { return control != nullptr; }

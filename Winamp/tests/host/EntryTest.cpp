@@ -124,8 +124,8 @@ TEST(PluginInit, TalksToTheHostInExactOrder) {
   EXPECT_EQ(item.Field(5), 0);
   EXPECT_EQ(item.Field(6), host.imageIndex);
 
-  // The scripting object is stored as received: no reference taken.
-  EXPECT_EQ(host.scripting.References(), 1);
+  // Init holds a reference on the scripting object (quit gives it back).
+  EXPECT_EQ(host.scripting.References(), 2);
 }
 
 // The item id the host wrote into the record is the one the plugin uses.
@@ -223,6 +223,7 @@ TEST(PluginQuit, PutsThePlayersProcedureBackAndStopsWatching) {
   host.Quit();
   EXPECT_EQ(GetWindowLongPtrW(host.PlayerWindow(), GWLP_WNDPROC),
             reinterpret_cast<LONG_PTR>(host.PlayerOwnProc()));
+  EXPECT_EQ(host.scripting.References(), 1) << "the scripting object's reference was kept";
 
   host.ClearCalls();
   host.player.otherAnswers[kNewTrack] = 0x3003;

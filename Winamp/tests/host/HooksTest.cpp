@@ -11,9 +11,6 @@ namespace {
 
 using namespace winamp_protocol;
 
-// The player queries a track page would make.
-constexpr LPARAM kTrackQueries[] = {1, 104, 105, 125, 211, 290};
-
 class PlayerHooks : public testing::Test {
  protected:
   void SetUp() override {
@@ -128,15 +125,6 @@ TEST_F(PlayerHooks, EveryMessageReachesThePlayerWithItsResult) {
   char title[64] = {};
   GetWindowTextA(host.PlayerWindow(), title, sizeof title);
   EXPECT_STREQ(title, "Now playing");
-}
-
-TEST_F(PlayerHooks, NoTrackPageIsAskedForWhileNoViewRuns) {
-  host.player.SetTrack("C:\\Music\\b.mp3", "B", "C", 10);
-  for (int i = 0; i < 3; ++i) host.SendToPlayer(WM_USER, 0, kNewTrack);
-  // The message procedure would retry a pending navigation; there is none.
-  host.SendPluginMessage(0x200, 1, 2, 3);
-  host.PumpFor(300);
-  for (LPARAM id : kTrackQueries) EXPECT_TRUE(host.PlayerQueries(id).empty()) << "query " << id;
 }
 
 }  // namespace

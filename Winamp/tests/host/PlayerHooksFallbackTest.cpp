@@ -43,6 +43,7 @@ class PlayerHookFallback : public testing::Test {
     treeItemId = 77;
     previousWideProc = nullptr;
     previousAnsiProc = nullptr;
+    playerHooksActive = true;
     libraryMessages.clear();
   }
   void TearDown() override {

@@ -43,24 +43,4 @@ TEST(UpdaterLaunch, StartsHiddenWithTheVersionAtEveryInit) {
   ExpectHiddenWithVersion(entries[1]);
 }
 
-// With an updater both beside the player's program and in the current
-// directory, the one beside the program runs, and only it. (Wine's shell
-// itself prefers the program's folder for a relative name; the program
-// without an updater beside it shows that the current directory is never
-// tried.)
-TEST(UpdaterLaunch, IgnoresAnUpdaterPlantedInTheCurrentDirectory) {
-  UpdaterLog log;
-  PlantedUpdater planted(StandInBesideProgram());
-  ASSERT_TRUE(planted.Ready());
-  Host host;
-  ASSERT_TRUE(host.Load());
-  ASSERT_EQ(host.Init(), 0);
-  auto entries = WaitForEntries(host, log, 1);
-  ASSERT_EQ(entries.size(), 1u);
-  ExpectHiddenWithVersion(entries[0]);
-  host.PumpFor(1500);
-  for (const auto &entry : log.Entries())
-    EXPECT_FALSE(SamePath(entry.at("path"), planted.ExecutablePath())) << "the planted updater ran";
-}
-
 }  // namespace

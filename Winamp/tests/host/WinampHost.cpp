@@ -143,9 +143,24 @@ HRESULT STDMETHODCALLTYPE CountingDispatch::GetTypeInfo(UINT, LCID, ITypeInfo **
 HRESULT STDMETHODCALLTYPE CountingDispatch::GetIDsOfNames(REFIID, LPOLESTR *, UINT, LCID, DISPID *) {
   return DISP_E_UNKNOWNNAME;
 }
-HRESULT STDMETHODCALLTYPE CountingDispatch::Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS *, VARIANT *,
+HRESULT STDMETHODCALLTYPE CountingDispatch::Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS *, VARIANT *result,
                                                    EXCEPINFO *, UINT *) {
-  return DISP_E_MEMBERNOTFOUND;
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    invokeThreads.push_back(GetCurrentThreadId());
+  }
+  if (id != DISPID_VALUE) return DISP_E_MEMBERNOTFOUND;
+  if (result) {
+    VariantInit(result);
+    V_VT(result) = VT_I4;
+    V_I4(result) = kValue;
+  }
+  return S_OK;
+}
+
+std::vector<DWORD> CountingDispatch::InvokeThreads() const {
+  std::lock_guard<std::mutex> lock(mutex);
+  return invokeThreads;
 }
 
 // ---- Host ----
@@ -153,6 +168,7 @@ HRESULT STDMETHODCALLTYPE CountingDispatch::Invoke(DISPID, REFIID, LCID, WORD, D
 Host *Host::Current() { return currentHost.load(); }
 
 Host::Host() : hostThread(GetCurrentThreadId()) {
+  oleInitialized = SUCCEEDED(OleInitialize(nullptr));
   currentHost.store(this);
   RegisterClassOnce(kPlayerClass, PlayerProc);
   RegisterClassOnce(kLibraryClass, LibraryProc);
@@ -169,7 +185,7 @@ Host::Host() : hostThread(GetCurrentThreadId()) {
 }
 
 Host::~Host() {
-  CloseView();
+  for (HWND open : std::vector<HWND>(views)) CloseView(open);
   if (initialised) Quit();
   // A browser thread that still runs keeps the module: its code must stay.
   if (module && WaitForViewThreads(10000)) Unload();
@@ -177,6 +193,7 @@ Host::~Host() {
   DestroyWindow(libraryWindow);
   DestroyWindow(playerWindow);
   currentHost.store(nullptr);
+  if (oleInitialized) OleUninitialize();
 }
 
 WNDPROC Host::PlayerOwnProc() const { return PlayerProc; }
@@ -350,13 +367,11 @@ INT_PTR Host::SendPluginMessage(int message, INT_PTR param1, INT_PTR param2, INT
 
 HWND Host::OpenView(bool show) {
   ShowWindow(libraryWindow, SW_SHOWNOACTIVATE);
-  std::vector<DWORD> before = ThreadIds();
   view = reinterpret_cast<HWND>(
       SendPluginMessage(kCreateView, assignedItemId, reinterpret_cast<INT_PTR>(viewParent), 0));
-  for (DWORD id : ThreadIds())
-    if (std::find(before.begin(), before.end(), id) == before.end() &&
-        std::find(viewThreads.begin(), viewThreads.end(), id) == viewThreads.end())
-      viewThreads.push_back(id);
+  for (DWORD id : PluginThreadIds())
+    if (std::find(viewThreads.begin(), viewThreads.end(), id) == viewThreads.end()) viewThreads.push_back(id);
+  if (view) views.push_back(view);
   if (view && show) {
     RECT client = {};
     GetClientRect(viewParent, &client);
@@ -367,9 +382,13 @@ HWND Host::OpenView(bool show) {
   return view;
 }
 
-void Host::CloseView() {
-  if (view && IsWindow(view)) DestroyWindow(view);
-  view = nullptr;
+void Host::CloseView() { CloseView(view); }
+
+void Host::CloseView(HWND closing) {
+  if (!closing) return;
+  views.erase(std::remove(views.begin(), views.end(), closing), views.end());
+  if (closing == view) view = views.empty() ? nullptr : views.back();
+  if (IsWindow(closing)) DestroyWindow(closing);
 }
 
 bool Host::WaitForViewThreads(DWORD timeoutMs) {
@@ -456,6 +475,31 @@ std::vector<DWORD> Host::ThreadIds() {
 }
 
 int Host::ThreadCount() { return static_cast<int>(ThreadIds().size()); }
+
+std::vector<DWORD> Host::PluginThreadIds() const {
+  std::vector<DWORD> ids;
+  if (!module) return ids;
+  // The module's extent, from its own headers.
+  const auto *dos = reinterpret_cast<const IMAGE_DOS_HEADER *>(module);
+  const auto *nt = reinterpret_cast<const IMAGE_NT_HEADERS *>(reinterpret_cast<const char *>(module) + dos->e_lfanew);
+  const uintptr_t begin = reinterpret_cast<uintptr_t>(module);
+  const uintptr_t end = begin + nt->OptionalHeader.SizeOfImage;
+  typedef LONG(WINAPI * QueryThread)(HANDLE, int, void *, ULONG, ULONG *);
+  auto query = reinterpret_cast<QueryThread>(
+      reinterpret_cast<void *>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQueryInformationThread")));
+  if (!query) return ids;
+  const int kStartAddress = 9;  // ThreadQuerySetWin32StartAddress
+  for (DWORD id : ThreadIds()) {
+    HANDLE thread = OpenThread(THREAD_QUERY_INFORMATION, FALSE, id);
+    if (!thread) continue;
+    void *start = nullptr;
+    if (query(thread, kStartAddress, &start, sizeof start, nullptr) == 0 &&
+        reinterpret_cast<uintptr_t>(start) >= begin && reinterpret_cast<uintptr_t>(start) < end)
+      ids.push_back(id);
+    CloseHandle(thread);
+  }
+  return ids;
+}
 
 DWORD Host::HandleCount() {
   DWORD count = 0;

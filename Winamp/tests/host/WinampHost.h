@@ -89,10 +89,13 @@ struct PlayerScript {
 };
 
 // An IDispatch of the host's own that counts its references (the player's
-// scripting object, answered to query 3020).
+// scripting object, answered to query 3020). Its default member answers
+// 0x3020, and every call is recorded with the thread it ran on.
 class CountingDispatch : public IDispatch {
  public:
+  static constexpr LONG kValue = 0x3020;
   LONG References() const { return references.load(); }
+  std::vector<DWORD> InvokeThreads() const;
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void **object) override;
   ULONG STDMETHODCALLTYPE AddRef() override;
   ULONG STDMETHODCALLTYPE Release() override;
@@ -104,12 +107,15 @@ class CountingDispatch : public IDispatch {
 
  private:
   std::atomic<LONG> references{1};  // the host's own; never reaches 0
+  mutable std::mutex mutex;
+  std::vector<DWORD> invokeThreads;
 };
 
+// Like the player's, the host's thread is a single-threaded OLE apartment.
 class Host {
  public:
   Host();
-  ~Host();  // closes an open view, quits if needed and unloads when it is safe
+  ~Host();  // closes open views, quits if needed and unloads when it is safe
   Host(const Host &) = delete;
   Host &operator=(const Host &) = delete;
 
@@ -144,10 +150,15 @@ class Host {
   // 0x100 with the item id the host assigned and the view parent; sized to
   // the parent and shown unless show is false. Returns the view, or 0.
   HWND OpenView(bool show = true);
-  void CloseView();  // DestroyWindow of the view opened by OpenView
-  // Threads that came into being while OpenView's 0x100 ran (the view's
-  // browser thread), and a wait, pumping messages, until they have all ended.
+  // DestroyWindow of the view last opened by OpenView, or of the one given;
+  // View() is then the newest view still open, or 0.
+  void CloseView();
+  void CloseView(HWND view);
+  // The plugin's own threads (those whose start routine lies in its module:
+  // the views' browser threads) seen running after each OpenView, and a wait,
+  // pumping messages, until they have all ended.
   std::vector<DWORD> ViewThreads() const { return viewThreads; }
+  std::vector<DWORD> PluginThreadIds() const;
   bool WaitForViewThreads(DWORD timeoutMs);
   HWND View() const { return view; }
   INT_PTR AssignedItemId() const { return assignedItemId; }
@@ -200,6 +211,8 @@ class Host {
   HWND libraryWindow = nullptr;
   HWND viewParent = nullptr;
   HWND view = nullptr;
+  std::vector<HWND> views;
+  bool oleInitialized = false;
   HMODULE module = nullptr;
   PluginRecordLayout *record = nullptr;
   bool initialised = false;

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ModuleState.h"
@@ -26,10 +27,7 @@ class PlayerControllerTest : public testing::Test {
     pluginRecord.playerWindow = player.window;
     SentQueries().clear();
   }
-  void TearDown() override {
-    PlayerController::ReleaseInstance();
-    pluginRecord.playerWindow = nullptr;
-  }
+  void TearDown() override { pluginRecord.playerWindow = nullptr; }
 
   // The queries sent to `window`, all of them WM_USER.
   static void ExpectSent(HWND window, const std::vector<Expected> &expected) {
@@ -217,25 +215,15 @@ TEST_F(PlayerControllerTest, QueriesFollowTheHandleInThePluginRecord) {
   ExpectSent(other.window, {{104, 0, false}});
 }
 
-TEST_F(PlayerControllerTest, InstanceIsCreatedOnFirstUseAndReleasedSafelyTwice) {
+// The instance is never deleted: a browser thread that still asks the player
+// while the host quits finds the same object on every thread.
+TEST_F(PlayerControllerTest, OneInstanceForEveryThreadThatIsNeverReplaced) {
   PlayerController *first = PlayerController::GetInstance();
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(PlayerController::GetInstance(), first);
-
-  PlayerController::ReleaseInstance();
-  PlayerController::ReleaseInstance();
-
-  // A new instance after release, still reading the record's handle.
-  player.numbers = {{104, 1}};
-  PlayerController *again = PlayerController::GetInstance();
-  ASSERT_NE(again, nullptr);
-  EXPECT_EQ(again->GetPlayState(), 1);
-}
-
-TEST_F(PlayerControllerTest, ReleaseWithoutAnInstanceDoesNothing) {
-  PlayerController::ReleaseInstance();
-  PlayerController::ReleaseInstance();
-  EXPECT_NE(PlayerController::GetInstance(), nullptr);
+  PlayerController *fromOtherThread = nullptr;
+  std::thread([&] { fromOtherThread = PlayerController::GetInstance(); }).join();
+  EXPECT_EQ(fromOtherThread, first);
 }
 
 }  // namespace

@@ -12,9 +12,10 @@ std::string Bytes(std::initializer_list<unsigned char> bytes) {
   return std::string(bytes.begin(), bytes.end());
 }
 
-// The escape of every byte that is escaped, written from the published table
-// rather than derived from the encoder.
-std::map<unsigned char, std::string> PublishedEscapes() {
+// The escape of every byte that is escaped, written out by hand rather than
+// derived from the encoder: the ASCII punctuation except the underscore, the
+// space, and the Latin-1 letters that the site expects as UTF-8.
+std::map<unsigned char, std::string> ExpectedEscapes() {
   std::map<unsigned char, std::string> escapes;
   const char marks[] = " !\"#$%&'()*+,-./:;<=>?@[\\]^`{|}~";
   for (int i = 0; marks[i] != '\0'; ++i) {
@@ -33,8 +34,8 @@ std::map<unsigned char, std::string> PublishedEscapes() {
   return escapes;
 }
 
-TEST(UrlEncode, EveryByteValueMatchesThePublishedTable) {
-  const auto escapes = PublishedEscapes();
+TEST(UrlEncode, EveryByteValueIsEscapedOrPassedAsExpected) {
+  const auto escapes = ExpectedEscapes();
   ASSERT_EQ(escapes.size(), 57u) << "the test's own table is incomplete";
 
   std::string allBytes, allExpected;
@@ -50,7 +51,7 @@ TEST(UrlEncode, EveryByteValueMatchesThePublishedTable) {
   EXPECT_EQ(PlayerController::UrlEncode(allBytes), allExpected);
 }
 
-TEST(UrlEncode, PublishedExamples) {
+TEST(UrlEncode, TitlesAndNames) {
   const struct {
     std::string input;
     std::string expected;

@@ -66,5 +66,43 @@ TEST_F(ViewTest, ThousandTrackStartsEachNavigateOnce) {
   EXPECT_EQ(fake_browser::HeldSiteReferences(), 0);
 }
 
+// Every free stretch of the address space at least `size` long, reserved:
+// afterwards no allocation of that size can succeed.
+std::vector<void *> ReserveAddressSpace(SIZE_T size) {
+  std::vector<void *> reserved;
+  reserved.reserve(4096);
+  for (SIZE_T chunk = SIZE_T(1) << 30; chunk >= size; chunk /= 2)
+    while (void *block = VirtualAlloc(nullptr, chunk, MEM_RESERVE, PAGE_NOACCESS)) reserved.push_back(block);
+  return reserved;
+}
+
+// A player's answer too large to copy: the copy's allocation fails on the
+// browser thread, inside a request. That page is given up; the thread, the
+// player and the next page go on.
+TEST_F(ViewTest, AnAnswerTooLargeToCopyCostsOnlyThatPage) {
+  OpenViewAndWaitForFirstPage();
+  const SIZE_T kLarge = SIZE_T(64) << 20;
+  host.player.version.assign(kLarge, 'v');
+  host.player.SetTrack("C:\\Music\\large.mp3", "Large", "Band", 1);
+  host.ClearCalls();
+  fake_browser::ClearLog();
+
+  std::vector<void *> reserved = ReserveAddressSpace(kLarge);
+  host.SendToPlayer(WM_USER, 0, kNewTrack);
+  const bool asked = host.PumpUntil([&] { return !host.PlayerQueries(kQueryVersion).empty(); }, 10000);
+  host.PumpFor(1000);  // the copy is made, and fails, right after the answer
+  for (void *block : reserved) VirtualFree(block, 0, MEM_RELEASE);
+  ASSERT_TRUE(asked) << "the track page never asked for the version";
+  EXPECT_EQ(PlayerQueryIds(), std::vector<LPARAM>{kQueryVersion}) << "the page went on past the failed copy";
+  EXPECT_TRUE(fake_browser::NavigatedAddresses().empty());
+
+  host.player.version = "5.6";
+  host.player.SetTrack("C:\\Music\\next.mp3", "Next", "Band", 2);
+  host.SendToPlayer(WM_USER, 0, kNewTrack);
+  ASSERT_TRUE(WaitForFakeLog(1, "IWebBrowser2::Navigate "));
+  EXPECT_EQ(fake_browser::NavigatedAddresses(),
+            std::vector<std::string>{LyricsAddress("&player_version=5.6&t=Next&musica=Next&artista=Band&segundos=2")});
+}
+
 }  // namespace
 }  // namespace view_test

@@ -21,7 +21,7 @@ void ViewTest::TearDown() {
     for (const std::string &line : site.Requests()) requests += "  " + line + "\n";
     std::printf("fake browser log:\n%ssite requests:\n%s", log.c_str(), requests.c_str());
   }
-  host.CloseView();
+  while (host.View()) host.CloseView();
   EXPECT_TRUE(host.WaitForViewThreads(10000)) << "a browser thread did not end";
 }
 

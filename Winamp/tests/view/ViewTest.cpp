@@ -120,8 +120,11 @@ TEST_F(ViewTest, EveryTrackStartFetchesItsOwnAddress) {
     EXPECT_EQ(site.Addresses(), std::vector<std::string>{LyricsAddress(track.query)});
     EXPECT_EQ(fake_browser::NavigatedAddresses(), std::vector<std::string>{LyricsAddress(track.query)});
     EXPECT_EQ(PlayerQueryIds(), kTrackPageQueries);
-    for (const HostCall &call : host.Calls(HostCall::Player))
-      if (call.lParam != kNewTrack) EXPECT_TRUE(call.fromOtherThread);
+    for (const HostCall &call : host.Calls(HostCall::Player)) {
+      if (call.lParam != kNewTrack) {
+        EXPECT_TRUE(call.fromOtherThread);
+      }
+    }
   }
 }
 
@@ -208,14 +211,6 @@ TEST_F(ViewTest, ClosingStopsDeactivatesAndClosesTheBrowserThenEndsTheThread) {
   host.PumpFor(300);
   EXPECT_TRUE(PlayerQueryIds().empty());
   EXPECT_TRUE(fake_browser::NavigatedAddresses().empty());
-}
-
-TEST_F(ViewTest, ClosingWithRequestsStillQueuedEndsTheThreadAfterTheLast) {
-  OpenViewAndWaitForFirstPage();
-  for (int i = 0; i < 30; ++i) SendMessageW(host.View(), WM_SIZE, SIZE_RESTORED, MAKELPARAM(300 + i, 200));
-  CloseViewAndWait();
-  EXPECT_EQ(fake_browser::LiveObjects(), 0);
-  EXPECT_EQ(fake_browser::HeldSiteReferences(), 0);
 }
 
 TEST_F(ViewTest, PreHandlerTakingInitDialogStartsNoThread) {

@@ -1,0 +1,190 @@
+#include "BrowserThread.h"
+
+#include <new>
+
+#include "HTMLControl.h"
+#include "MessageWait.h"
+#include "ModuleState.h"
+
+extern "C" IMAGE_DOS_HEADER __ImageBase;
+
+namespace {
+
+// The close request, posted to the thread's close window.
+constexpr UINT kCloseRequest = 0x857;
+const wchar_t kCloseWindowClass[] = L"QuilloBrowserThread";
+
+HINSTANCE ThisModule() { return reinterpret_cast<HINSTANCE>(&__ImageBase); }
+
+// Gives back marshalled data that will never be unmarshalled, and the
+// reference on the object that it holds.
+void DiscardMarshalled(IStream *stream) {
+  if (!stream) return;
+  LARGE_INTEGER start = {};
+  stream->Seek(start, STREAM_SEEK_SET, nullptr);
+  CoReleaseMarshalData(stream);
+  stream->Release();
+}
+
+BOOL CALLBACK EndDialogOfThread(HWND window, LPARAM) {
+  wchar_t name[8] = {};
+  if (GetClassNameW(window, name, 8) && lstrcmpW(name, L"#32770") == 0) EndDialog(window, IDCANCEL);
+  return TRUE;
+}
+
+// Ends the modal loops that may run on this thread: menu tracking, mouse
+// capture loops and dialog boxes (message boxes among them).
+void EndModalLoops() {
+  EndMenu();
+  if (HWND capture = GetCapture()) SendMessageW(capture, WM_CANCELMODE, 0, 0);
+  EnumThreadWindows(GetCurrentThreadId(), EndDialogOfThread, 0);
+}
+
+LRESULT CALLBACK CloseWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message != kCloseRequest) return DefWindowProcW(window, message, wParam, lParam);
+  // Whichever loop dispatched the request, the thread's own loop acts on it.
+  if (bool *asked = reinterpret_cast<bool *>(GetWindowLongPtrW(window, GWLP_USERDATA))) *asked = true;
+  EndModalLoops();
+  return 0;
+}
+
+void RegisterWindowClass() {
+  WNDCLASSW windowClass = {};
+  windowClass.lpfnWndProc = CloseWindowProc;
+  windowClass.hInstance = ThisModule();
+  windowClass.lpszClassName = kCloseWindowClass;
+  RegisterClassW(&windowClass);  // fails harmlessly when already registered
+}
+
+}  // namespace
+
+BrowserThread::BrowserThread(HWND dialog, IStream *external) : dialog(dialog), external(external) {}
+
+BrowserThread::~BrowserThread() {
+  DiscardMarshalled(external.exchange(nullptr));
+  if (startupEvent) CloseHandle(startupEvent);
+  if (handle) CloseHandle(handle);
+}
+
+void BrowserThread::Release() {
+  if (InterlockedDecrement(&refs) == 0) delete this;
+}
+
+BrowserThread *BrowserThread::Start(HWND dialog, IStream *external, DWORD timeoutMs) {
+  BrowserThread *thread = new (std::nothrow) BrowserThread(dialog, external);
+  if (!thread) {
+    DiscardMarshalled(external);
+    return nullptr;
+  }
+  RegisterWindowClass();
+  thread->startupEvent = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  // The thread holds the module until its very last instruction, so that
+  // an unload while it runs cannot take the code from under it.
+  GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, reinterpret_cast<LPCWSTR>(&ThreadProc),
+                     &thread->module);
+  if (thread->startupEvent) thread->handle = CreateThread(nullptr, 0, ThreadProc, thread, 0, nullptr);
+  if (!thread->handle) {
+    if (thread->module) FreeLibrary(thread->module);
+    delete thread;
+    return nullptr;
+  }
+
+  // Also wakes when the thread ends without getting ready.
+  HANDLE waitFor[2] = {thread->startupEvent, thread->handle};
+  WaitForAnyHandle(waitFor, 2, timeoutMs, WhileWaiting::AnswerSentMessages);
+  // The thread's own state decides, whatever the wait saw: once given up,
+  // the thread finds out when it gets ready and ends.
+  int expected = kStarting;
+  thread->startup.compare_exchange_strong(expected, kGivenUp);
+  return thread;
+}
+
+void BrowserThread::UnregisterWindowClass() { UnregisterClassW(kCloseWindowClass, ThisModule()); }
+
+HTMLControl *BrowserThread::Control() const { return startup.load() == kStarted ? control : nullptr; }
+
+void BrowserThread::RequestClose() {
+  if (startup.load() == kStarted) PostMessageW(closeWindow, kCloseRequest, 0, 0);
+}
+
+DWORD WINAPI BrowserThread::ThreadProc(LPVOID parameter) {
+  BrowserThread *self = static_cast<BrowserThread *>(parameter);
+  HMODULE module = self->module;
+  self->Run();
+  self->Release();
+  if (module) FreeLibraryAndExitThread(module, 0);
+  return 0;
+}
+
+void BrowserThread::Run() {
+  OleInitialize(nullptr);
+  firstShow = true;
+  bool closeRequested = false;
+  HWND window = CreateWindowExW(0, kCloseWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, ThisModule(),
+                                nullptr);
+  HTMLControl *own = nullptr;
+  if (window) {
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&closeRequested));
+    own = new (std::nothrow) HTMLControl();
+  }
+  if (own) {
+    TlsSetValue(controlSlot, own);
+    own->SetHostWindow(dialog);
+    control = own;
+    closeWindow = window;
+  }
+  // Nothing so far involves a window of the host's thread, which may still
+  // be waiting for this.
+  int expected = kStarting;
+  const bool started = own && startup.compare_exchange_strong(expected, kStarted);
+  if (started) SetEvent(startupEvent);
+
+  IStream *marshalled = external.exchange(nullptr);
+  if (started && marshalled) {
+    IDispatch *player = nullptr;
+    if (SUCCEEDED(CoGetInterfaceAndReleaseStream(marshalled, IID_IDispatch, reinterpret_cast<void **>(&player))) &&
+        player) {
+      own->SetExternal(player);
+      player->Release();
+    }
+  } else {
+    DiscardMarshalled(marshalled);
+  }
+
+  if (started) {
+    Loop(own, closeRequested);
+  } else if (own) {
+    // Given up by the view: nobody will ever ask this thread for anything.
+    TlsSetValue(controlSlot, nullptr);
+    CloseControl(own);
+  }
+  if (window) DestroyWindow(window);
+  OleUninitialize();
+}
+
+void BrowserThread::Loop(HTMLControl *own, const bool &closeRequested) {
+  auto closeIfAsked = [&] {
+    if (!own || !closeRequested) return;
+    HTMLControl *closing = own;
+    own = nullptr;
+    TlsSetValue(controlSlot, nullptr);
+    CloseControl(closing);
+  };
+  // The thread ends on WM_QUIT, posted when the control's last reference
+  // goes: at the close, or in the last request still queued then.
+  for (;;) {
+    // The request may also have come while a queued request ran.
+    closeIfAsked();
+    MsgWaitForMultipleObjectsEx(0, nullptr, INFINITE, 0xFF, MWMO_ALERTABLE | MWMO_INPUTAVAILABLE);
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+      if (message.message == WM_QUIT) return;
+      const bool key = message.message >= WM_KEYDOWN && message.message <= 0x108;
+      if (!(own && key && own->TranslateKey(&message)) && !IsDialogMessageA(dialog, &message)) {
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+      }
+      closeIfAsked();
+    }
+  }
+}

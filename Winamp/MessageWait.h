@@ -1,0 +1,19 @@
+// Waits of the host's thread that keep it answering: the player's window
+// belongs to it, and other threads (the browser threads among them) send to
+// it and wait for the answer.
+#pragma once
+
+#include <windows.h>
+
+enum class WhileWaiting {
+  // Only messages that other threads send are handled, nothing is dispatched
+  // from the queue.
+  AnswerSentMessages,
+  // Every message is handled; calls into this thread's COM apartment arrive
+  // as posted messages too. A WM_QUIT is put back for the thread's own loop.
+  DispatchAll,
+};
+
+// Waits until one of the handles is signalled, at most timeoutMs; returns its
+// index, or -1 when the time ran out.
+int WaitForAnyHandle(const HANDLE *handles, DWORD count, DWORD timeoutMs, WhileWaiting handling);
