@@ -105,10 +105,12 @@ build_trees() {
   cmake -S "$root" -B "$root/build/native"
   cmake --build "$root/build/native" -j"$jobs"
   # SITE_HOST in the environment names the lyrics site the shipped plugins
-  # use; without it they get the default, whatever an earlier build used.
+  # use, FALLBACK_HOST the host of the companion's fallback page; without
+  # them they get the defaults, whatever an earlier build used.
   cmake -S "$root" -B "$root/build/i686" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-i686-w64-mingw32.cmake" \
-    -DSITE_HOST="${SITE_HOST:-quillo.example}"
+    -DSITE_HOST="${SITE_HOST:-quillo.example}" \
+    -DFALLBACK_HOST="${FALLBACK_HOST:-quillo.example}"
   cmake --build "$root/build/i686" -j"$jobs"
 }
 

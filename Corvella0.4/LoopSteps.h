@@ -1,26 +1,17 @@
-// What the main loop calls in every pass, and the state it shares with the
-// address server.
+// What the main loop calls in every pass besides the forms' own operations.
+// The address server and the state it shares with the loop (`cs`, `flag`)
+// are declared in AddressServer.h.
 #pragma once
 
-#include <windows.h>
-
-#include <atomic>
-
+#include "AddressServer.h"
 #include "CompactMode.h"
 #include "Form1.h"
 
 using Corvella04::CompactMode;
 using Corvella04::Form1;
 
-// Guards the received address and `flag`; main initialises it before the
-// server thread starts.
-extern CRITICAL_SECTION cs;
-// 1 while a received address waits to be shown; read by the loop without `cs`.
-extern std::atomic<int> flag;
-
-// The address server; runs on a thread of its own.
-void serverThread(void *pParams);
-// Shows the waiting address in the panel.
+// Shows the waiting address in the panel, or the fallback page for a text
+// that is no http address.
 void getInformation(Form1 &f);
 // Places and sizes both forms beside the iTunes window. True when no iTunes
 // window exists; both forms have then been closed.

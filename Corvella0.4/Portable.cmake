@@ -15,8 +15,7 @@ target_include_directories(corvella_rules PUBLIC "${CMAKE_CURRENT_LIST_DIR}")
 #   quillo_text_setting(<target> FallbackHost "${FALLBACK_HOST}" FallbackHost.h)
 
 if(WIN32)
-  # SharedState.cpp holds only `cs` and `flag`; a program that defines them
-  # itself leaves that object out of the link.
+  # SharedState.cpp holds `cs` and `flag`, the one definition of each.
   add_library(corvella_server STATIC
     "${CMAKE_CURRENT_LIST_DIR}/AddressServer.cpp"
     "${CMAKE_CURRENT_LIST_DIR}/SharedState.cpp")

@@ -95,3 +95,30 @@ RECT RectInParent(HWND child) {
   MapWindowPoints(nullptr, GetParent(child), reinterpret_cast<POINT *>(&r), 2);
   return r;
 }
+
+void PostClick(HWND window) {
+  const LPARAM at = MAKELPARAM(5, 5);
+  PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  PostMessageW(window, WM_LBUTTONUP, 0, at);
+}
+
+expected::Box ScreenBox(HWND window) {
+  RECT r = {};
+  GetWindowRect(window, &r);
+  return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+}
+
+expected::Box ClientBox(HWND window) {
+  RECT r = {};
+  GetClientRect(window, &r);
+  return {r.left, r.top, r.right, r.bottom};
+}
+
+std::vector<expected::Box> ChildBoxes(HWND parent) {
+  std::vector<expected::Box> boxes;
+  for (HWND child : ChildrenFrontToBack(parent)) {
+    const RECT r = RectInParent(child);
+    boxes.push_back({r.left, r.top, r.right - r.left, r.bottom - r.top});
+  }
+  return boxes;
+}

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "Expected.h"
+
 class Companion {
  public:
   Companion() = default;
@@ -44,3 +46,10 @@ class Companion {
 std::vector<HWND> ChildrenFrontToBack(HWND parent);
 // A window's rectangle in its parent's client coordinates.
 RECT RectInParent(HWND child);
+// A window's rectangle on the screen, its client area, and its children's
+// rectangles front to back in its client coordinates.
+expected::Box ScreenBox(HWND window);
+expected::Box ClientBox(HWND window);
+std::vector<expected::Box> ChildBoxes(HWND parent);
+// A left click inside a window, as the mouse would give it, posted.
+void PostClick(HWND window);

@@ -11,17 +11,9 @@
 #include "Companion.h"
 #include "Expected.h"
 #include "ITunesWindow.h"
+#include "PassEnds.h"
 #include "Pump.h"
 #include "WinePath.h"
-
-namespace expected {
-
-// How a failed comparison of boxes prints them.
-std::ostream &operator<<(std::ostream &out, const Box &b) {
-  return out << "(" << b.x << ", " << b.y << ") " << b.width << " x " << b.height;
-}
-
-}  // namespace expected
 
 namespace {
 
@@ -32,30 +24,16 @@ using expected::Box;
 constexpr DWORD kStartMs = 60000;
 constexpr DWORD kEndMs = 30000;
 
-std::vector<Box> ChildBoxes(HWND form) {
-  std::vector<Box> boxes;
-  for (HWND child : ChildrenFrontToBack(form)) {
-    const RECT r = RectInParent(child);
-    boxes.push_back({r.left, r.top, r.right - r.left, r.bottom - r.top});
-  }
-  return boxes;
-}
-
-void ExpectForm(HWND form, SIZE client, const std::vector<Box> &children) {
+void ExpectSeeThroughToolWindow(HWND form) {
   ASSERT_TRUE(form);
   EXPECT_EQ(GetWindowLongW(form, GWL_EXSTYLE), expected::kFormExStyle);
   EXPECT_EQ(GetWindowLongW(form, GWL_STYLE) & (WS_POPUP | WS_CAPTION | WS_THICKFRAME), WS_POPUP);
-  RECT r;
-  GetClientRect(form, &r);
-  EXPECT_EQ(r.right, client.cx);
-  EXPECT_EQ(r.bottom, client.cy);
   // See-through where the system's darkest shadow colour shows.
   COLORREF key = 0;
   DWORD flags = 0;
   ASSERT_TRUE(GetLayeredWindowAttributes(form, &key, nullptr, &flags));
   EXPECT_TRUE(flags & LWA_COLORKEY);
   EXPECT_EQ(key, GetSysColor(COLOR_3DDKSHADOW));
-  EXPECT_EQ(ChildBoxes(form), children);
 }
 
 class CompanionTest : public testing::Test {
@@ -79,22 +57,25 @@ TEST_F(WithoutITunes, EndsAtOnceWithZero) {
 }
 
 TEST_F(BesideITunes, ShowsBothFormsAsSeeThroughToolWindowsAndEndsWhenThePanelCloses) {
-  ITunesWindow itunes;
+  // The placement makes the panel 5 pixels shorter than iTunes: here its
+  // designed height, so that its controls are where they were designed to be.
+  // (The strip's are seen in the placement tests, once it shows.)
+  ITunesWindow itunes({100, 100, 700, 100 + expected::kPanelClient.cy + 5});
   Companion companion;
   ASSERT_TRUE(companion.Start());
   ASSERT_TRUE(companion.WaitForForms(kStartMs));
   const HWND panel = companion.Panel();
   const HWND strip = companion.Strip();
-  ExpectForm(panel, expected::kPanelClient,
-             {std::begin(expected::kPanelChildren), std::end(expected::kPanelChildren)});
-  ExpectForm(strip, expected::kStripClient,
-             {std::begin(expected::kStripChildren), std::end(expected::kStripChildren)});
-  // Both belong to the program's one user-interface thread.
-  EXPECT_EQ(GetWindowThreadProcessId(panel, nullptr), GetWindowThreadProcessId(strip, nullptr));
-
-  // The loop keeps running beside iTunes.
+  // Placed at least once: the loop keeps running beside iTunes.
   ASSERT_TRUE(companion.WaitForPasses(panel, 5, kEndMs));
   EXPECT_TRUE(companion.Running());
+  ExpectSeeThroughToolWindow(panel);
+  ExpectSeeThroughToolWindow(strip);
+  EXPECT_EQ(ClientBox(panel), (Box{0, 0, expected::kPanelClient.cx, expected::kPanelClient.cy}));
+  EXPECT_EQ(ChildBoxes(panel),
+            std::vector<Box>(std::begin(expected::kPanelChildren), std::end(expected::kPanelChildren)));
+  // Both belong to the program's one user-interface thread.
+  EXPECT_EQ(GetWindowThreadProcessId(panel, nullptr), GetWindowThreadProcessId(strip, nullptr));
 
   PostMessageW(panel, WM_CLOSE, 0, 0);
   DWORD code = 99;
@@ -102,15 +83,38 @@ TEST_F(BesideITunes, ShowsBothFormsAsSeeThroughToolWindowsAndEndsWhenThePanelClo
   EXPECT_EQ(code, 0u);
 }
 
+// iTunes goes while the loop sleeps: the next pass's placement sees it first.
+// (Between that placement and the loop's own check, it ends with 1, below.)
+void DestroyWhileTheLoopSleeps(ITunesWindow &itunes, HWND panel) {
+  PassEnds ends(itunes.Handle(), panel);
+  ASSERT_TRUE(ends.Next());
+  // The pass only looks for iTunes once more before its 20 ms sleep.
+  testing_support::PumpFor(5);
+  itunes.Destroy();
+}
+
 TEST_F(BesideITunes, EndsWithZeroWhenITunesGoes) {
   ITunesWindow itunes;
   Companion companion;
   ASSERT_TRUE(companion.Start());
   ASSERT_TRUE(companion.WaitForForms(kStartMs));
-  itunes.Destroy();
+  DestroyWhileTheLoopSleeps(itunes, companion.Panel());
   DWORD code = 99;
   ASSERT_TRUE(companion.WaitForExit(kEndMs, code));
   EXPECT_EQ(code, 0u);
+}
+
+TEST_F(BesideITunes, EndsWithOneWhenITunesGoesBetweenThePlacementAndTheLoopsCheck) {
+  // Screen-wide: the first pass narrows it as its placement's last step, and
+  // it goes away right then.
+  ITunesWindow itunes({0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN) - 30});
+  itunes.GoAwayWhenMovedByAnother();
+  Companion companion;
+  ASSERT_TRUE(companion.Start());
+  DWORD code = 99;
+  ASSERT_TRUE(companion.WaitForExit(kStartMs, code));
+  EXPECT_FALSE(IsWindow(itunes.Handle())) << "the program never moved the window";
+  EXPECT_EQ(code, 1u);
 }
 
 TEST_F(BesideITunes, StripClosedByTheUserLeavesThePanelRunning) {
@@ -127,11 +131,15 @@ TEST_F(BesideITunes, StripClosedByTheUserLeavesThePanelRunning) {
   EXPECT_TRUE(companion.Running());
   EXPECT_TRUE(IsWindowVisible(panel));
 
-  // Ending closes the strip again, which is gone: no crash, exit code 0.
-  itunes.Destroy();
+  // Ending closes the strip again, which is gone: no crash. (The showing
+  // panel is no longer restacked once a form is gone, so the end is not aimed
+  // at the loop's sleep here: iTunes goes as the program narrows it, and the
+  // loop's own check ends it.)
+  itunes.GoAwayWhenMovedByAnother();
+  itunes.Move({0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN) - 30});
   DWORD code = 99;
   ASSERT_TRUE(companion.WaitForExit(kEndMs, code));
-  EXPECT_EQ(code, 0u);
+  EXPECT_EQ(code, 1u);
 }
 
 // A window of this test's process titled like the command prompt: what the

@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <ostream>
+
 namespace expected {
 
 constexpr wchar_t kITunesTitle[] = L"iTunes";
@@ -23,6 +25,10 @@ struct Box {
     return x == o.x && y == o.y && width == o.width && height == o.height;
   }
 };
+
+inline std::ostream &operator<<(std::ostream &out, const Box &b) {
+  return out << "(" << b.x << ", " << b.y << ") " << b.width << " x " << b.height;
+}
 
 constexpr SIZE kPanelClient = {397, 457};
 constexpr SIZE kStripClient = {52, 413};

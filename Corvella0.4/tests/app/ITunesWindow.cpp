@@ -6,7 +6,18 @@ namespace {
 
 const wchar_t kClassName[] = L"CorvellaTest.ITunes";
 
-LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+}  // namespace
+
+LRESULT CALLBACK ITunesWindow::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto *self = reinterpret_cast<ITunesWindow *>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (self && message == WM_WINDOWPOSCHANGED && self->goAwayWhenMovedByAnother && !self->movingItself) {
+    const auto *pos = reinterpret_cast<const WINDOWPOS *>(lParam);
+    if ((pos->flags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE)) {
+      DestroyWindow(window);
+      return 0;
+    }
+  }
+  if (self && message == WM_NCDESTROY) self->window = nullptr;
   if (message == WM_PAINT) {
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(window, &paint);
@@ -23,12 +34,10 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
   return DefWindowProcW(window, message, wParam, lParam);
 }
 
-}  // namespace
-
 ITunesWindow::ITunesWindow(const RECT &bounds) {
   static const ATOM atom = [] {
     WNDCLASSW windowClass = {};
-    windowClass.lpfnWndProc = WindowProc;
+    windowClass.lpfnWndProc = &ITunesWindow::WindowProc;
     windowClass.hInstance = GetModuleHandleW(nullptr);
     windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
     windowClass.lpszClassName = kClassName;
@@ -39,7 +48,21 @@ ITunesWindow::ITunesWindow(const RECT &bounds) {
                            WS_OVERLAPPEDWINDOW | WS_VISIBLE, bounds.left, bounds.top,
                            bounds.right - bounds.left, bounds.bottom - bounds.top, nullptr,
                            nullptr, GetModuleHandleW(nullptr), nullptr);
+  SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   UpdateWindow(window);
+}
+
+RECT ITunesWindow::Bounds() const {
+  RECT r = {};
+  GetWindowRect(window, &r);
+  return r;
+}
+
+void ITunesWindow::Move(const RECT &bounds) {
+  movingItself = true;
+  SetWindowPos(window, nullptr, bounds.left, bounds.top, bounds.right - bounds.left,
+               bounds.bottom - bounds.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  movingItself = false;
 }
 
 void ITunesWindow::Destroy() {

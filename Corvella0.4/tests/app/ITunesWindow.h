@@ -12,9 +12,20 @@ class ITunesWindow {
   ~ITunesWindow() { Destroy(); }
 
   HWND Handle() const { return window; }
+  RECT Bounds() const;
+  // Where the user would drag or size it to; its place in the stacking order
+  // and the focus stay as they are.
+  void Move(const RECT &bounds);
   // The window goes away, as when iTunes quits.
   void Destroy();
+  // From now on the window goes away as soon as another program has moved
+  // or sized it, before that program's call returns.
+  void GoAwayWhenMovedByAnother() { goAwayWhenMovedByAnother = true; }
 
  private:
+  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
   HWND window = nullptr;
+  bool goAwayWhenMovedByAnother = false;
+  bool movingItself = false;
 };

@@ -3,13 +3,23 @@
 // shipped companion beside it and reports on stdout:
 //   started in <ms> ms             from CreateProcess to both forms shown,
 //                                  once per start (--starts N, default 1)
-//   ready                          the last start's forms are up (and
-//                                  arranged with --arrange); the program then
-//                                  idles beside it for --hold-ms
-//   answer <min> <mean> <p50> <max> ms; pass about <ms>
-//                                  with --loop-samples N: how long a message
+//   ready                          the last start's forms are placed beside
+//                                  the window (and collapsed to the strip with
+//                                  --collapse); the program then idles beside
+//                                  it for --hold-ms, or until the file given
+//                                  with --until-file exists
+//   answer ... ; pass about <ms>   with --loop-samples N: how long a message
 //                                  sent to the panel waits for the loop, and
 //                                  the length of a pass that follows from it
+//   send to request at the site: ...
+//                                  with --sends N: from a sender's send to
+//                                  the fetch at a loopback site stub
+//   send to Navigate: ...          also with --navigate-stamps FILE, when the
+//                                  program started is the bench build
+//                                  (--companion PATH) in the "fake" prefix
+//   move followed after: ..., screen-wide window narrowed, ...
+//                                  with --follow N: passes of the loop until
+//                                  the forms follow the window (Figures.h)
 //   exit code <n>                  after the iTunes window went away
 #include <windows.h>
 
@@ -17,65 +27,42 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "Companion.h"
-#include "Expected.h"
+#include "Figures.h"
 #include "ITunesWindow.h"
 #include "Pump.h"
+#include "Timing.h"
+#include "WinePath.h"
 
 namespace {
 
 constexpr DWORD kStartMs = 60000;
 
-double Milliseconds(LONGLONG ticks) {
-  LARGE_INTEGER frequency;
-  QueryPerformanceFrequency(&frequency);
-  return 1000.0 * static_cast<double>(ticks) / static_cast<double>(frequency.QuadPart);
-}
+using testing_support::Milliseconds;
+using testing_support::Now;
 
-LONGLONG Now() {
-  LARGE_INTEGER now;
-  QueryPerformanceCounter(&now);
-  return now.QuadPart;
-}
-
-// The placement beside iTunes is not the program's yet: put the panel at
-// the window's right edge, and the strip over the window's light client
-// area, where its see-through parts show best, so that a screenshot shows
-// both.
-void Arrange(const RECT &itunes, Companion &companion) {
-  const UINT flags = SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE;
-  SetWindowPos(companion.Panel(), nullptr, itunes.right, itunes.top + 5, 0, 0, flags);
-  SetWindowPos(companion.Strip(), nullptr, itunes.right - 120, itunes.top + 60, 0, 0, flags);
-  // Two passes of the loop: moved and painted.
-  companion.WaitForPasses(companion.Panel(), 2, kStartMs);
-  companion.WaitForPasses(companion.Strip(), 2, kStartMs);
-}
-
-void SampleLoop(HWND panel, int samples) {
-  std::vector<double> waits;
-  srand(GetTickCount());
-  for (int i = 0; i < samples; ++i) {
-    // Sent at no particular point of the loop's pass.
-    testing_support::PumpFor(static_cast<DWORD>(rand() % 30));
-    const LONGLONG before = Now();
-    DWORD_PTR answer;
-    if (!SendMessageTimeoutW(panel, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &answer)) break;
-    waits.push_back(Milliseconds(Now() - before));
+// The loop has placed the panel (and, when asked, the strip) beside the
+// window, and painted them.
+bool WaitUntilPlaced(const RECT &itunes, Companion &companion, bool collapse) {
+  const HWND panel = companion.Panel();
+  const HWND strip = companion.Strip();
+  auto beside = [&](HWND form, int top, bool showing) {
+    RECT r;
+    return GetWindowRect(form, &r) && r.left == itunes.right && r.top == top &&
+           (r.right - r.left > 1) == showing;
+  };
+  if (!testing_support::PumpUntil([&] { return beside(panel, itunes.top + 5, true); }, kStartMs))
+    return false;
+  if (collapse) {
+    // A click on the panel's tab (its third control, front to back).
+    PostClick(ChildrenFrontToBack(panel).at(2));
+    if (!testing_support::PumpUntil([&] { return beside(strip, itunes.top, true); }, kStartMs))
+      return false;
   }
-  if (waits.empty()) return;
-  std::sort(waits.begin(), waits.end());
-  double sum = 0;
-  for (double w : waits) sum += w;
-  // A message that arrives at a random moment waits for the rest of the
-  // pass, on top of the cost of sending it (about the shortest wait): the
-  // pass lasts about twice the mean wait beyond that.
-  const double mean = sum / waits.size();
-  std::printf("answer %.1f %.1f %.1f %.1f ms (min, mean, median, max of %zu); pass about %.1f ms\n",
-              waits.front(), mean, waits[waits.size() / 2], waits.back(), waits.size(),
-              2 * (mean - waits.front()));
-  std::fflush(stdout);
+  return companion.WaitForPasses(panel, 2, kStartMs);
 }
 
 }  // namespace
@@ -83,27 +70,43 @@ void SampleLoop(HWND panel, int samples) {
 int main(int argc, char **argv) {
   int starts = 1;
   DWORD holdMs = 0;
-  bool arrange = false;
+  bool collapse = false;
   int loopSamples = 0;
+  int sends = 0;
+  int follow = 0;
+  std::wstring companionPath = Companion::ShippedPath();
+  std::string navigateStamps;
+  std::string untilFile;
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--starts") && i + 1 < argc) starts = std::max(1, atoi(argv[++i]));
     else if (!std::strcmp(argv[i], "--hold-ms") && i + 1 < argc) holdMs = strtoul(argv[++i], nullptr, 10);
-    else if (!std::strcmp(argv[i], "--arrange")) arrange = true;
+    else if (!std::strcmp(argv[i], "--collapse")) collapse = true;
     else if (!std::strcmp(argv[i], "--loop-samples") && i + 1 < argc) loopSamples = atoi(argv[++i]);
+    else if (!std::strcmp(argv[i], "--sends") && i + 1 < argc) sends = atoi(argv[++i]);
+    else if (!std::strcmp(argv[i], "--follow") && i + 1 < argc) follow = atoi(argv[++i]);
+    else if (!std::strcmp(argv[i], "--companion") && i + 1 < argc) companionPath = testing_support::WinePath(argv[++i]);
+    else if (!std::strcmp(argv[i], "--navigate-stamps") && i + 1 < argc) navigateStamps = testing_support::WinePathA(argv[++i]);
+    else if (!std::strcmp(argv[i], "--until-file") && i + 1 < argc) untilFile = testing_support::WinePathA(argv[++i]);
     else {
-      std::fprintf(stderr, "usage: %s [--starts N] [--hold-ms MS] [--arrange] [--loop-samples N]\n",
+      std::fprintf(stderr,
+                   "usage: %s [--starts N] [--hold-ms MS] [--collapse] [--loop-samples N] "
+                   "[--sends N] [--follow N] [--companion PATH] [--navigate-stamps FILE] "
+                   "[--until-file FILE]\n",
                    argv[0]);
       return 2;
     }
   }
 
+  srand(GetTickCount());
+  // The program started below inherits it.
+  if (!navigateStamps.empty()) SetEnvironmentVariableA("CORVELLA_NAVIGATE_STAMPS", navigateStamps.c_str());
   const RECT bounds = {20, 60, 740, 760};
   ITunesWindow itunes(bounds);
   for (int start = 1; start <= starts; ++start) {
     Companion companion;
-    const LONGLONG before = Now();
-    if (!companion.Start()) {
-      std::fprintf(stderr, "cannot start %ls\n", Companion::ShippedPath().c_str());
+    const long long before = Now();
+    if (!companion.Start(L"\"" + companionPath + L"\"")) {
+      std::fprintf(stderr, "cannot start %ls\n", companionPath.c_str());
       return 1;
     }
     if (!companion.WaitForForms(kStartMs)) {
@@ -119,17 +122,26 @@ int main(int argc, char **argv) {
       continue;
     }
 
-    if (arrange) Arrange(bounds, companion);
+    if (!WaitUntilPlaced(bounds, companion, collapse)) {
+      std::fprintf(stderr, "the forms were not placed beside the window\n");
+      return 1;
+    }
     std::printf("ready\n");
     std::fflush(stdout);
-    testing_support::PumpFor(holdMs);
+    testing_support::PumpUntil(
+        [&] { return !untilFile.empty() && GetFileAttributesA(untilFile.c_str()) != INVALID_FILE_ATTRIBUTES; },
+        holdMs);
     if (loopSamples > 0) SampleLoop(companion.Panel(), loopSamples);
+    std::vector<long long> sentAt;
+    if (sends > 0 && !SampleSends(sends, sentAt)) return 1;
+    if (follow > 0 && !SampleFollowing(itunes, companion, follow)) return 1;
     itunes.Destroy();
     if (!companion.WaitForExit(kStartMs, code)) {
       std::fprintf(stderr, "the program did not end\n");
       return 1;
     }
     std::printf("exit code %lu\n", static_cast<unsigned long>(code));
+    if (!navigateStamps.empty()) PrintSendToNavigate(sentAt, navigateStamps);
   }
   return 0;
 }

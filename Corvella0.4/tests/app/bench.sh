@@ -6,27 +6,45 @@
 #               emulated process's own GetProcessTimes under-reports)
 #   loop        how long a message sent to the panel waits for the loop,
 #               and the length of one pass of the loop that follows from it
-#   Corvella0.4/tests/app/bench.sh [seconds]
+#   sends       from a sender's send to the panel's Navigate (a bench build
+#               of the program beside the recording browser control), and to
+#               the request at a loopback site stub (the shipped program,
+#               Wine's own browser control): median and p95 over N sends
+#               (default 200), each once the previous one was fetched
+#   following   passes of the loop until the forms follow a move of the
+#               iTunes window, and until they follow a screen-wide window
+#               that the program narrows
+#   Corvella0.4/tests/app/bench.sh [seconds] [sends]
 # Needs a built i686 tree (./build.sh). Uses the Wine test bed when it is up,
 # else brings it up and down again.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)
 i686=$root/build/i686
 seconds=${1:-60}
+sends=${2:-200}
 standin=$i686/Corvella0.4/tests/app/itunes_standin.exe
+bench_companion=$i686/Corvella0.4/tests/app/corvella_bench_companion.exe
 testbed=$root/testing/wine/testbed.sh
 
-[ -f "$standin" ] || { echo "bench.sh: $standin not built; run ./build.sh" >&2; exit 1; }
+for built in "$standin" "$bench_companion"; do
+  [ -f "$built" ] || { echo "bench.sh: $built not built; run ./build.sh" >&2; exit 1; }
+done
 own_bed=0
 if [ ! -r "$i686/wine/env" ]; then
   "$testbed" up "$i686" >/dev/null
   own_bed=1
 fi
 log=$(mktemp)
+stamps=$(mktemp)
+done_file=$(mktemp -u)
 standin_pid=
 cleanup() {
-  [ -z "$standin_pid" ] || kill "$standin_pid" 2>/dev/null || true
-  rm -f "$log"
+  if [ -n "$standin_pid" ]; then
+    # The idle stand-in ends early once this file exists, and the program with it.
+    touch "$done_file"
+    wait "$standin_pid" 2>/dev/null || true
+  fi
+  rm -f "$log" "$stamps" "$done_file"
   [ $own_bed -eq 0 ] || "$testbed" down "$i686" >/dev/null 2>&1 || true
 }
 trap cleanup EXIT
@@ -60,7 +78,8 @@ echo "== start-up (CreateProcess to both forms shown)"
 grep '^started' "$log"
 
 echo "== idle beside an idle stand-in iTunes, ${seconds} s"
-"$i686/wine-run-real" "$standin" --hold-ms $(((seconds + 10) * 1000)) --loop-samples 300 >"$log" 2>&1 &
+"$i686/wine-run-real" "$standin" --hold-ms $(((seconds + 10) * 1000)) --until-file "$done_file" \
+  --loop-samples 300 >"$log" 2>&1 &
 standin_pid=$!
 for _ in $(seq 1200); do
   grep -q '^ready' "$log" && break
@@ -83,3 +102,13 @@ echo "== loop"
 wait "$standin_pid" || true
 standin_pid=
 grep -E '^(answer|exit code)' "$log"
+
+echo "== sends, ${sends}: to Navigate (bench build, recording browser control)"
+"$i686/wine-run-fake" "$standin" --companion "$bench_companion" --navigate-stamps "$stamps" \
+  --sends "$sends" >"$log" 2>&1 || { cat "$log" >&2; exit 1; }
+grep -E '^send to Navigate' "$log"
+
+echo "== sends, ${sends}: to the request at the site stub (shipped program, Wine's browser control); following"
+"$i686/wine-run-real" "$standin" --loop-samples 100 --sends "$sends" --follow 40 >"$log" 2>&1 ||
+  { cat "$log" >&2; exit 1; }
+grep -E '^(answer|send to request|sends never|move|screen-wide)' "$log"

@@ -1,12 +1,20 @@
 #!/usr/bin/env bash
 # Takes a screenshot of the shipped Corvella0.4.exe beside the stand-in
-# iTunes under the Wine test bed's Xvfb display:
-#   Corvella0.4/tests/app/screenshot.sh [shot.png]   (default corvella-shot.png)
+# iTunes under the Wine test bed's Xvfb display, placed by the program itself:
+# the panel at the window's right edge, or with --collapsed the strip there
+# instead (after a click on the panel's tab):
+#   Corvella0.4/tests/app/screenshot.sh [--collapsed] [shot.png]
+#   (default corvella-shot.png)
 # Needs a built i686 tree (./build.sh). Uses the bed when it is up, else
 # brings it up and down again.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)
 i686=$root/build/i686
+collapse=
+if [ "${1:-}" = --collapsed ]; then
+  collapse=--collapse
+  shift
+fi
 shot=$(realpath -m "${1:-corvella-shot.png}")
 standin=$i686/Corvella0.4/tests/app/itunes_standin.exe
 testbed=$root/testing/wine/testbed.sh
@@ -18,17 +26,21 @@ if [ ! -r "$i686/wine/env" ]; then
   own_bed=1
 fi
 log=$(mktemp)
+done_file=$(mktemp -u)
 standin_pid=
 cleanup() {
-  [ -z "$standin_pid" ] || kill "$standin_pid" 2>/dev/null || true
-  rm -f "$log"
+  if [ -n "$standin_pid" ]; then
+    # The stand-in ends once this file exists, and the program with it.
+    touch "$done_file"
+    wait "$standin_pid" 2>/dev/null || true
+  fi
+  rm -f "$log" "$done_file"
   [ $own_bed -eq 0 ] || "$testbed" down "$i686" >/dev/null 2>&1 || true
 }
 trap cleanup EXIT
 
-# The stand-in holds the scene for up to a minute; it is ended once the shot
-# is taken.
-"$i686/wine-run-real" "$standin" --arrange --hold-ms 60000 >"$log" 2>&1 &
+# The stand-in holds the scene for up to a minute, or until the shot is taken.
+"$i686/wine-run-real" "$standin" $collapse --hold-ms 60000 --until-file "$done_file" >"$log" 2>&1 &
 standin_pid=$!
 for _ in $(seq 1200); do
   grep -q '^ready' "$log" && break

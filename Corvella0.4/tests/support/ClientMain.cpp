@@ -2,7 +2,11 @@
 // the server under test meets a client in another process, as the sender is.
 //
 //   connect <id>                  "ok" | "error ..."
-//   send <id> <hex>               "ok" | "error ..."
+//   bind <id> <port>              "ok" | "error ...": a socket bound to
+//                                 127.0.0.1:<port>, holding the port until closed
+//   send <id> <hex>               "ok <counter>" | "error ...", with the
+//                                 QueryPerformanceCounter reading taken just
+//                                 before the bytes were handed to the socket
 //   read <id> <max> <timeoutMs>   "<hex or -> <full|closed|timeout|error>": what
 //                                 arrived until max bytes, the peer's close or the time-out
 //   close <id>                    "ok": a graceful close
@@ -54,8 +58,27 @@ std::string connectTo(int id) {
   return "ok";
 }
 
+std::string bindTo(int id, int port) {
+  SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+  if (s == INVALID_SOCKET) return error();
+  sockaddr_in address = {};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = inet_addr("127.0.0.1");
+  address.sin_port = htons(static_cast<u_short>(port));
+  if (bind(s, reinterpret_cast<const sockaddr *>(&address), sizeof address) == SOCKET_ERROR) {
+    std::string failed = error();
+    closesocket(s);
+    return failed;
+  }
+  connections[id] = s;
+  return "ok";
+}
+
 std::string sendAll(int id, const std::string &bytes) {
-  return testing_support::SendAll(find(id), bytes) ? "ok" : error();
+  LARGE_INTEGER before;
+  QueryPerformanceCounter(&before);
+  if (!testing_support::SendAll(find(id), bytes)) return error();
+  return "ok " + std::to_string(before.QuadPart);
 }
 
 std::string readSome(int id, int max, int timeoutMs) {
@@ -118,6 +141,10 @@ int main() {
     if (command == "quit") break;
     if (command == "connect") {
       reply = connectTo(id);
+    } else if (command == "bind") {
+      int port = 0;
+      in >> port;
+      reply = bindTo(id, port);
     } else if (command == "send") {
       std::string hex;
       in >> hex;

@@ -98,8 +98,15 @@ std::string SenderProcess::call(const std::string &command, int timeoutMs) {
 
 bool SenderProcess::connect(int id) { return call("connect " + std::to_string(id), 10000) == "ok"; }
 
-bool SenderProcess::send(int id, const std::string &bytes) {
-  return call("send " + std::to_string(id) + " " + toHex(bytes), 10000) == "ok";
+bool SenderProcess::bind(int id, int port) {
+  return call("bind " + std::to_string(id) + " " + std::to_string(port), 10000) == "ok";
+}
+
+bool SenderProcess::send(int id, const std::string &bytes, long long *sentAt) {
+  std::string reply = call("send " + std::to_string(id) + " " + toHex(bytes), 10000);
+  if (reply.compare(0, 3, "ok ") != 0) return false;
+  if (sentAt) *sentAt = std::stoll(reply.substr(3));
+  return true;
 }
 
 SenderProcess::Read SenderProcess::read(int id, int max, int timeoutMs) {

@@ -22,7 +22,11 @@ class SenderProcess {
 
   // Each connection has an id of the test's choosing.
   bool connect(int id);
-  bool send(int id, const std::string &bytes);
+  // Holds 127.0.0.1:port with a bound socket until close(id).
+  bool bind(int id, int port);
+  // sentAt, when given, receives the client's QueryPerformanceCounter reading
+  // taken just before the bytes went to its socket.
+  bool send(int id, const std::string &bytes, long long *sentAt = nullptr);
   Read read(int id, int max, int timeoutMs);
   void close(int id);
   void abort(int id);
