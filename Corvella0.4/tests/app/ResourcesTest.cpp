@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ResourceBytes.h"
 #include "WinePath.h"
 
 namespace {
@@ -28,21 +29,10 @@ class ShippedResources : public testing::Test {
   static void SetUpTestSuite() { CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED); }
 
   void SetUp() override {
-    module = LoadLibraryExW(kShipped.c_str(), nullptr,
-                            LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
-    ASSERT_TRUE(module) << "cannot read " << testing_support::WinePathA(SHIPPED_COMPANION_PATH);
-  }
-  void TearDown() override {
-    if (module) FreeLibrary(module);
+    ASSERT_NE(module.Handle(), nullptr) << "cannot read " << testing_support::WinePathA(SHIPPED_COMPANION_PATH);
   }
 
-  std::string Bytes(const wchar_t *name, const wchar_t *type) const {
-    HRSRC found = FindResourceW(module, name, type);
-    if (!found) return {};
-    HGLOBAL loaded = LoadResource(module, found);
-    const char *data = static_cast<const char *>(LockResource(loaded));
-    return data ? std::string(data, SizeofResource(module, found)) : std::string();
-  }
+  std::string Bytes(const wchar_t *name, const wchar_t *type) const { return module.Bytes(type, name); }
 
   Decoded Image(const wchar_t *form, const wchar_t *name) const {
     Decoded image;
@@ -77,7 +67,7 @@ class ShippedResources : public testing::Test {
     return image;
   }
 
-  HMODULE module = nullptr;
+  testing_support::ResourceModule module{kShipped};
 };
 
 constexpr std::uint32_t Black(std::uint32_t alpha) { return alpha << 24; }

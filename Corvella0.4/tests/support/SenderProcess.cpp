@@ -1,28 +1,7 @@
 #include "SenderProcess.h"
 
+#include "HexField.h"
 #include "WinePath.h"
-
-namespace {
-
-const char kHex[] = "0123456789abcdef";
-
-std::string toHex(const std::string &bytes) {
-  std::string hex;
-  for (unsigned char c : bytes) {
-    hex += kHex[c >> 4];
-    hex += kHex[c & 15];
-  }
-  return hex;
-}
-
-std::string fromHex(const std::string &hex) {
-  std::string bytes;
-  if (hex == "-") return bytes;
-  for (size_t i = 0; i + 1 < hex.size(); i += 2) bytes += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
-  return bytes;
-}
-
-}  // namespace
 
 SenderProcess::~SenderProcess() {
   if (process_) {
