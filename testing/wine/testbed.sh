@@ -141,6 +141,27 @@ point_proxy() {
   WINEPREFIX=$pfx DISPLAY=$display "$wine64" regedit /S "$(winpath "$reg")" </dev/null >>"$dir/warm-$1.log" 2>&1
 }
 
+# The desktop process inherits the standard error of the process that starts
+# it; started from a test, CTest would wait for it to end (DesktopKeeper.cpp).
+# The keeper starts it here, with the warm-up log, and keeps it for the run.
+keep_desktop() {
+  local pfx=$dir/$1 keeper=$build/testing/wine/wine_desktop_keeper.exe ready=$dir/$1/.quillo-desktop
+  if [ ! -e "$keeper" ]; then
+    echo "testbed: $keeper not built; tests in prefix $1 may wait for the desktop process"
+    return 0
+  fi
+  rm -f "$ready"
+  WINEPREFIX=$pfx DISPLAY=$display setsid "$wine64" "$keeper" "$(winpath "$ready")" \
+    </dev/null >>"$dir/warm-$1.log" 2>&1 &
+  local _
+  for _ in $(seq 600); do
+    [ -e "$ready" ] && return 0
+    sleep 0.1
+  done
+  echo "testbed: the desktop keeper of prefix $1 did not come up (see $dir/warm-$1.log)" >&2
+  return 1
+}
+
 # The launcher of prefix "fake" runs nothing until the marker says that the
 # fake serves the browser's class id there.
 register_fake() {
@@ -165,10 +186,11 @@ case $action in
   up)
     prepare
     proxy_port=$(free_port)
-    { warm real && point_proxy real "$proxy_port"; } &
+    { warm real && point_proxy real "$proxy_port" && keep_desktop real; } &
     warm_real=$!
     warm fake
     point_proxy fake "$proxy_port"
+    keep_desktop fake
     wait "$warm_real"
     register_fake
     printf 'DISPLAY=%s\nQUILLO_SITE_PROXY_PORT=%s\n' "$display" "$proxy_port" >"$dir/env"
