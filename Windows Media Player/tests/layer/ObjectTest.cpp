@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "CountingOuter.h"
 #include "Probe.h"
 #include "TestModule.h"
 #include "atl/ComPtr.h"
@@ -23,23 +24,6 @@ ComPtr<IClassFactory> ProbeFactory() {
   EXPECT_EQ(TestModule().GetClassObject(CLSID_Probe, IID_IClassFactory, factory.ReceiveVoid()), S_OK);
   return factory;
 }
-
-// An outer object that counts the references its inner object adds on it.
-class Outer : public IUnknown {
- public:
-  STDMETHOD(QueryInterface)(REFIID iid, void **result) override {
-    ++queries;
-    *result = nullptr;
-    if (!IsEqualIID(iid, IID_IUnknown)) return E_NOINTERFACE;
-    *result = this;
-    AddRef();
-    return S_OK;
-  }
-  STDMETHOD_(ULONG, AddRef)() override { return static_cast<ULONG>(++references); }
-  STDMETHOD_(ULONG, Release)() override { return static_cast<ULONG>(--references); }
-  LONG references = 1;
-  int queries = 0;
-};
 
 class LayerObjects : public testing::Test {
  protected:
@@ -103,7 +87,7 @@ TEST_F(LayerObjects, TheComMapAnswersItsInterfacesOnly) {
 }
 
 TEST_F(LayerObjects, AggregatedObjectCountsOnItsOuter) {
-  Outer outer;
+  CountingOuter outer;
   void *result = reinterpret_cast<void *>(1);
   EXPECT_EQ(factory->CreateInstance(&outer, __uuidof(IProbeFirst), &result), CLASS_E_NOAGGREGATION);
   EXPECT_EQ(result, nullptr);

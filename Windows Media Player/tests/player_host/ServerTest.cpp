@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 
+#include "CountingOuter.h"
 #include "PlayerHost.h"
 #include "Pump.h"
 
@@ -33,21 +34,6 @@ class ShippedServer : public testing::Test {
 
   std::wstring path = wmp_host::ShippedPlugin();
   Server server{path};
-};
-
-// An outer object that counts the references the plug-in adds on it.
-class Outer : public IUnknown {
- public:
-  STDMETHOD(QueryInterface)(REFIID iid, void **result) override {
-    *result = nullptr;
-    if (!IsEqualIID(iid, IID_IUnknown)) return E_NOINTERFACE;
-    *result = this;
-    AddRef();
-    return S_OK;
-  }
-  STDMETHOD_(ULONG, AddRef)() override { return static_cast<ULONG>(++references); }
-  STDMETHOD_(ULONG, Release)() override { return static_cast<ULONG>(--references); }
-  LONG references = 1;
 };
 
 TEST_F(ShippedServer, ExportsTheFourFunctionsByNameAndOrdinal) {
@@ -141,7 +127,7 @@ TEST_F(ShippedServer, TheFactoryMakesThePluginObject) {
 
 TEST_F(ShippedServer, AggregationOnlyThroughIUnknown) {
   IClassFactory *factory = Factory();
-  Outer outer;
+  CountingOuter outer;
   void *result = reinterpret_cast<void *>(1);
   EXPECT_EQ(factory->CreateInstance(&outer, wmp_host::kPluginUiIid, &result), CLASS_E_NOAGGREGATION);
   EXPECT_EQ(result, nullptr);
