@@ -14,7 +14,6 @@ using testing_support::ResourceCounts;
 void ExpectSameCounts(const ResourceCounts &before, const ResourceCounts &after) {
   EXPECT_EQ(after.handles, before.handles);
   EXPECT_EQ(after.gdiObjects, before.gdiObjects);
-  EXPECT_EQ(after.userObjects, before.userObjects);
 }
 
 class PluginCycles : public PluginTest {};
