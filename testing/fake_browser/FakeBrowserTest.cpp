@@ -828,11 +828,8 @@ TEST(RealBrowserControl, NavigatesToTheStubWithTheExactRequestLine) {
   IWebBrowser2 *browser = nullptr;
   HRESULT hr = CoCreateInstance(kBrowserClsid, nullptr, CLSCTX_INPROC_SERVER, IID_IWebBrowser2,
                                 reinterpret_cast<void **>(&browser));
-  if (FAILED(hr) || FakeBrowser_LiveObjects() != before) {
-    if (browser) browser->Release();
-    OleUninitialize();
-    GTEST_SKIP() << "the browser class is the fake here";
-  }
+  ASSERT_TRUE(SUCCEEDED(hr)) << std::hex << hr;
+  ASSERT_EQ(FakeBrowser_LiveObjects(), before) << "the browser class is the fake in this prefix";
   HWND host = CreateHost(400, 300);
   TestSite *site = new TestSite(host);
   IOleObject *ole = Query<IOleObject>(browser, IID_IOleObject);

@@ -153,3 +153,12 @@ bool SiteStub::WaitForRequests(size_t n, int timeoutMs) const {
     Sleep(5);
   }
 }
+
+bool SiteStub::WaitForBytesRead(long n, int timeoutMs) const {
+  ULONGLONG deadline = GetTickCount64() + timeoutMs;
+  while (true) {
+    if (shared_ && InterlockedCompareExchange(&shared_->bytesRead, 0, 0) >= n) return true;
+    if (GetTickCount64() >= deadline) return false;
+    Sleep(2);
+  }
+}

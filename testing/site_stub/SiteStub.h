@@ -57,6 +57,9 @@ class SiteStub {
   // True once at least n requests were recorded (since the last clear),
   // false after timeoutMs.
   bool WaitForRequests(size_t n, int timeoutMs) const;
+  // True once the server has read at least n bytes of requests in all since
+  // it started, false after timeoutMs.
+  bool WaitForBytesRead(long n, int timeoutMs) const;
 
  private:
   site_stub::Shared *shared_ = nullptr;

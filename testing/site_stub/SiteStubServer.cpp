@@ -90,6 +90,7 @@ bool Step(Shared *shared, Connection &c, ULONGLONG now) {
     int n = recv(c.socket, chunk, sizeof chunk, 0);
     if (n > 0) {
       c.received.append(chunk, n);
+      InterlockedExchangeAdd(&shared->bytesRead, n);
       size_t eol = c.received.find("\r\n");
       if (!c.lineRecorded && eol != std::string::npos) {
         c.lineRecorded = true;

@@ -25,6 +25,7 @@ struct Shared {
   volatile LONG delayMs;  // before every answer
   volatile LONG count;    // records written; a record is complete before it counts
   volatile LONG dropped;  // requests beyond kMaxRecords
+  volatile LONG bytesRead;  // by the server, over every connection
   Record records[kMaxRecords];
 };
 

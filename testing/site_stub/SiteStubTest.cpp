@@ -12,15 +12,12 @@ namespace {
 using testing_support::ConnectLoopback;
 using testing_support::Winsock;
 
-// Sends the pieces one after another and returns everything the server
-// answered until it closed.
-std::string Exchange(unsigned short port, std::initializer_list<std::string> pieces) {
+// Sends the request and returns everything the server answered until it
+// closed.
+std::string Exchange(unsigned short port, const std::string &request) {
   SOCKET s = ConnectLoopback(port);
   if (s == INVALID_SOCKET) return "<no connection>";
-  for (const auto &piece : pieces) {
-    testing_support::SendAll(s, piece);
-    Sleep(20);
-  }
+  testing_support::SendAll(s, request);
   std::string answer = testing_support::ReceiveAll(s, 5000);
   closesocket(s);
   return answer;
@@ -41,7 +38,7 @@ TEST(SiteStub, RecordsRequestLinesVerbatimAndAnswers200) {
       "GET /x?artista=\xE7\xC3\xA7  HTTP/1.0",
   };
   for (const auto &line : lines) {
-    std::string answer = Exchange(stub.Port(), {line + "\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n"});
+    std::string answer = Exchange(stub.Port(), line + "\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
     EXPECT_EQ(StatusLine(answer), "HTTP/1.1 200 OK");
     EXPECT_NE(answer.find("\r\n\r\n<html>"), std::string::npos) << answer;
   }
@@ -61,15 +58,29 @@ TEST(SiteStub, AnswersTheChosenStatus) {
                {200, "HTTP/1.1 200 OK"}};
   for (const auto &c : cases) {
     stub.SetStatus(c.status);
-    EXPECT_EQ(StatusLine(Exchange(stub.Port(), {"GET / HTTP/1.1\r\n\r\n"})), c.line);
+    EXPECT_EQ(StatusLine(Exchange(stub.Port(), "GET / HTTP/1.1\r\n\r\n")), c.line);
   }
 }
 
-TEST(SiteStub, RequestLineSplitAcrossPacketsIsRecordedOnceWhole) {
+TEST(SiteStub, RequestLineSplitAcrossReadsIsRecordedOnceWhole) {
   Winsock ws;
   SiteStub stub;
   ASSERT_TRUE(stub.Start());
-  std::string answer = Exchange(stub.Port(), {"GET /wina", "mp.php?a=1 HT", "TP/1.1\r", "\nHost: x\r\n\r\n"});
+  SOCKET s = ConnectLoopback(stub.Port());
+  ASSERT_NE(s, INVALID_SOCKET);
+  // Each piece leaves at once, and the next one only after the server has
+  // read this one: the line reaches it in four reads, its CRLF in two.
+  BOOL noDelay = TRUE;
+  setsockopt(s, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char *>(&noDelay), sizeof noDelay);
+  long sent = 0;
+  for (const std::string piece : {"GET /wina", "mp.php?a=1 HT", "TP/1.1\r", "\nHost: x\r\n\r\n"}) {
+    EXPECT_TRUE(stub.Requests().empty()) << "recorded before the line was whole";
+    testing_support::SendAll(s, piece);
+    sent += static_cast<long>(piece.size());
+    ASSERT_TRUE(stub.WaitForBytesRead(sent, 5000)) << "the server never read \"" << piece << '"';
+  }
+  std::string answer = testing_support::ReceiveAll(s, 5000);
+  closesocket(s);
   EXPECT_EQ(StatusLine(answer), "HTTP/1.1 200 OK");
   EXPECT_EQ(stub.Requests(), std::vector<std::string>{"GET /winamp.php?a=1 HTTP/1.1"});
 }
@@ -82,8 +93,8 @@ TEST(SiteStub, TimestampsFollowArrivalAndWaitTimesOut) {
 
   LARGE_INTEGER before;
   QueryPerformanceCounter(&before);
-  Exchange(stub.Port(), {"GET /1 HTTP/1.1\r\n\r\n"});
-  Exchange(stub.Port(), {"GET /2 HTTP/1.1\r\n\r\n"});
+  Exchange(stub.Port(), "GET /1 HTTP/1.1\r\n\r\n");
+  Exchange(stub.Port(), "GET /2 HTTP/1.1\r\n\r\n");
   ASSERT_TRUE(stub.WaitForRequests(2, 2000));
   auto timed = stub.TimedRequests();
   ASSERT_EQ(timed.size(), 2u);
@@ -100,7 +111,7 @@ TEST(SiteStub, HeldBackAnswerArrivesAfterTheDelay) {
   ASSERT_TRUE(stub.Start());
   stub.SetResponseDelay(300);
   ULONGLONG start = GetTickCount64();
-  std::string answer = Exchange(stub.Port(), {"GET / HTTP/1.1\r\n\r\n"});
+  std::string answer = Exchange(stub.Port(), "GET / HTTP/1.1\r\n\r\n");
   EXPECT_EQ(StatusLine(answer), "HTTP/1.1 200 OK");
   EXPECT_GE(GetTickCount64() - start, 250u);
 }

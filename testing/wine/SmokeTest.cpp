@@ -69,18 +69,35 @@ TEST(TEST_BED, BrowserClassIdServedByExpectedModule) {
   CoUninitialize();
 }
 
-TEST(TEST_BED, DebugOutputWithSecondThreadAlive) {
+// Debug output raises an exception for a debugger to catch, and under the
+// emulator that kills the process once a second thread runs; the entry point
+// (WineGTestMain.cpp) turns it into nothing, for GoogleTest and the code
+// under test alike.
+std::atomic<int> debugPrints{0};
+const DWORD kDebugPrint = 0x40010006;      // DBG_PRINTEXCEPTION_C
+const DWORD kDebugPrintWide = 0x4001000A;  // DBG_PRINTEXCEPTION_WIDE_C
+
+LONG CALLBACK CountDebugPrints(EXCEPTION_POINTERS* info) {
+  const DWORD code = info->ExceptionRecord->ExceptionCode;
+  if (code == kDebugPrint || code == kDebugPrintWide) ++debugPrints;
+  return EXCEPTION_CONTINUE_SEARCH;
+}
+
+TEST(TEST_BED, DebugOutputWithSecondThreadAliveRaisesNothing) {
   std::atomic<bool> stop{false};
   std::thread busy([&stop] {
     while (!stop) Sleep(1);
   });
+  void* handler = AddVectoredExceptionHandler(1, CountDebugPrints);
+  ASSERT_NE(handler, nullptr);
   for (int i = 0; i < 20; ++i) {
     OutputDebugStringA("quillo test bed\n");
     OutputDebugStringW(L"quillo test bed\n");
   }
+  RemoveVectoredExceptionHandler(handler);
   stop = true;
   busy.join();
-  SUCCEED();
+  EXPECT_EQ(debugPrints, 0);
 }
 
 }  // namespace

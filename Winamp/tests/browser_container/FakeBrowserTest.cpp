@@ -161,7 +161,7 @@ TEST_F(FakeContainer, DownloadFlagsAreAnsweredToTheControl) {
   container.SetHostWindow(host);
   container.SetVisible(true);
   const auto asked = LinesStarting(fake.Log(), "site DLControl");
-  if (asked.empty()) GTEST_SKIP() << "the fake did not ask for the ambient download flags";
+  ASSERT_FALSE(asked.empty()) << "the fake never asked for the ambient download flags";
   EXPECT_EQ("site DLControl 0x4030", asked.front());
   container.DestroyControl();
   container.CloseBrowser();
