@@ -8,6 +8,7 @@
 # The toolchain file makes the first one the default emulator of every target.
 
 set(QUILLO_WINE_DIR "${CMAKE_BINARY_DIR}/wine")
+set(QUILLO_WINE_SCRIPTS "${CMAKE_CURRENT_LIST_DIR}")
 set(QUILLO_WINE_RUN_REAL "${CMAKE_BINARY_DIR}/wine-run-real")
 set(QUILLO_WINE_RUN_FAKE "${CMAKE_BINARY_DIR}/wine-run-fake")
 
@@ -92,4 +93,36 @@ function(quillo_wine_test target)
     DISCOVERY_TIMEOUT 120
     NO_PRETTY_VALUES
     PROPERTIES ${properties})
+  quillo_wine_tests_listed(${target})
+endfunction()
+
+# A program whose listing fails stops ctest with "Error running test
+# executable" (GoogleTest's discovery). One that lists nothing would only drop
+# out of the run: after the discovery (it sets <target>_TESTS), ctest stops
+# with an error naming it, whatever -R or -L selects.
+function(quillo_wine_tests_listed target)
+  set(check "${CMAKE_CURRENT_BINARY_DIR}/${target}_listed.cmake")
+  file(GENERATE OUTPUT "${check}" CONTENT
+"if(EXISTS \"$<TARGET_FILE:${target}>\" AND \"\${${target}_TESTS}\" STREQUAL \"\")
+  message(FATAL_ERROR \"$<TARGET_FILE:${target}> listed no tests (--gtest_list_tests under the \"
+    \"Wine launcher printed none); ctest cannot run them.\")
+endif()
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${check}")
+endfunction()
+
+# quillo_port_fixture(<port>): the fixture quillo_port_<port>, whose setup test
+# fails, naming the process that holds it, when <port> on loopback is taken.
+# Tests that serve on that fixed port add FIXTURES_REQUIRED quillo_port_<port>,
+# and fail at once with the reason instead of after their own time-outs.
+function(quillo_port_fixture port)
+  get_property(defined GLOBAL PROPERTY quillo_port_fixture_${port})
+  if(defined)
+    return()
+  endif()
+  set_property(GLOBAL PROPERTY quillo_port_fixture_${port} TRUE)
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  add_test(NAME quillo_port_${port}_free
+    COMMAND "${Python3_EXECUTABLE}" "${QUILLO_WINE_SCRIPTS}/port-free.py" ${port})
+  set_tests_properties(quillo_port_${port}_free PROPERTIES FIXTURES_SETUP quillo_port_${port})
 endfunction()
