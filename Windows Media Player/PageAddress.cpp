@@ -1,44 +1,42 @@
 #include "PageAddress.h"
 
-#include <locale>
-#include <sstream>
-
 #include "FileNameFromPath.h"
 #include "PluginVersion.h"
 #include "UrlEncode.h"
 
 namespace pages {
-namespace {
 
-// The plug-in version is written as a number: the classic locale keeps its
-// decimal point a dot whatever locale the player's process has set.
-std::ostringstream AddressStream() {
-  std::ostringstream url;
-  url.imbue(std::locale::classic());
+// Plain appends: a string stream would consult the process's locale, and
+// formatting through it changes the C runtime's locale for a moment.
+std::string TrackPageAddress(const std::string &host, const MediaTexts &media,
+                             const std::string &playerVersion, const LeadBytes &leads) {
+  std::string url = "http://";
+  url += host;
+  url += "/winamp.php?a=";
+  url += UrlEncode(FileNameFromPath(media.urlMedia, leads), leads);
+  url += "&t=";
+  url += UrlEncode(media.nomeMedia, leads);
+  url += "&segundos=";
+  url += media.duracaoMedia;
+  url += "&musica=";
+  url += UrlEncode(media.tituloMedia, leads);
+  url += "&artista=";
+  url += UrlEncode(media.artistaMedia, leads);
+  url += "&player=wmp&player_version=";
+  url += playerVersion;
+  url += "&plugin_version=";
+  url += PluginVersion;
   return url;
 }
 
-}  // namespace
-
-std::string TrackPageAddress(const std::string &host, const MediaTexts &media,
-                             const std::string &playerVersion) {
-  std::ostringstream url = AddressStream();
-  url << "http://" << host << "/winamp.php"
-      << "?a=" << UrlEncode(FileNameFromPath(media.urlMedia))
-      << "&t=" << UrlEncode(media.nomeMedia)
-      << "&segundos=" << media.duracaoMedia
-      << "&musica=" << UrlEncode(media.tituloMedia)
-      << "&artista=" << UrlEncode(media.artistaMedia)
-      << "&player=wmp&player_version=" << playerVersion
-      << "&plugin_version=" << PluginVersion;
-  return url.str();
-}
-
 std::string HomePageAddress(const std::string &host, const std::string &playerVersion) {
-  std::ostringstream url = AddressStream();
-  url << "http://" << host << "/winamp_home.php?player=wmp&plugin_version=" << PluginVersion
-      << "&player=wmp&player_version=" << playerVersion;
-  return url.str();
+  std::string url = "http://";
+  url += host;
+  url += "/winamp_home.php?player=wmp&plugin_version=";
+  url += PluginVersion;
+  url += "&player=wmp&player_version=";
+  url += playerVersion;
+  return url;
 }
 
 }  // namespace pages

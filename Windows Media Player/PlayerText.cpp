@@ -29,4 +29,14 @@ std::wstring WideFromAnsi(const std::string &text) {
   return converted;
 }
 
+LeadBytes ThreadLeadBytes() {
+  LeadBytes leads;
+  CPINFO info = {};
+  if (!GetCPInfo(CP_THREAD_ACP, &info) || info.MaxCharSize != 2) return leads;
+  // Pairs of first and last byte, ended by a pair of zeros.
+  for (int i = 0; i + 1 < MAX_LEADBYTES && info.LeadByte[i] != 0; i += 2)
+    leads.Add(info.LeadByte[i], info.LeadByte[i + 1]);
+  return leads;
+}
+
 }  // namespace pages

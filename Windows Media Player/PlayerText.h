@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "LeadBytes.h"
+
 namespace pages {
 
 // The text up to its first NUL; characters the code page lacks become what
@@ -14,5 +16,8 @@ std::string AnsiFromPlayerText(const wchar_t *text);
 
 // A finished address, for the browser.
 std::wstring WideFromAnsi(const std::string &text);
+
+// The lead bytes of that code page; none for a single-byte one.
+LeadBytes ThreadLeadBytes();
 
 }  // namespace pages

@@ -27,33 +27,45 @@ std::string PlayerVersion(IWMPCore *core) {
 
 }  // namespace
 
-std::string CSorvane::FileNameFromPath(const std::string &path) { return pages::FileNameFromPath(path); }
-
-std::string CSorvane::UrlEncode(const std::string &text) { return pages::UrlEncode(text); }
-
-// Only the current media item decides anything: a query that fails leaves its
-// value empty and the address is built all the same.
-void CSorvane::ShowTrackPage() {
-  ComPtr<IWMPMedia> media;
-  HRESULT hr = m_spCore->get_currentMedia(media.Receive());
-  if (FAILED(hr) || !media) {
-    ShowHomePage();
-    return;
-  }
-  pages::MediaTexts texts;
-  ComBstr name;
-  media->get_name(name.Receive());
-  texts.nomeMedia = pages::AnsiFromPlayerText(name);
-  texts.urlMedia = ItemInfo(media, L"SourceURL");
-  texts.artistaMedia = ItemInfo(media, L"Artist");
-  texts.tituloMedia = ItemInfo(media, L"Title");
-  texts.duracaoMedia = ItemInfo(media, L"Duration");
-  std::string playerVersion = PlayerVersion(m_spCore);
-  media.Reset();
-  Navigate(pages::TrackPageAddress(SiteHost(), texts, playerVersion));
+std::string CSorvane::FileNameFromPath(const std::string &path) {
+  return pages::FileNameFromPath(path, pages::ThreadLeadBytes());
 }
 
-void CSorvane::ShowHomePage() { Navigate(pages::HomePageAddress(SiteHost(), PlayerVersion(m_spCore))); }
+std::string CSorvane::UrlEncode(const std::string &text) { return pages::UrlEncode(text, pages::ThreadLeadBytes()); }
+
+// Only the current media item decides anything: a query that fails leaves its
+// value empty and the address is built all the same. An address that cannot
+// be built (its memory cannot be had) is not navigated to; nothing thrown may
+// reach the player, which would end.
+void CSorvane::ShowTrackPage() noexcept {
+  try {
+    ComPtr<IWMPMedia> media;
+    HRESULT hr = m_spCore->get_currentMedia(media.Receive());
+    if (FAILED(hr) || !media) {
+      ShowHomePage();
+      return;
+    }
+    pages::MediaTexts texts;
+    ComBstr name;
+    media->get_name(name.Receive());
+    texts.nomeMedia = pages::AnsiFromPlayerText(name);
+    texts.urlMedia = ItemInfo(media, L"SourceURL");
+    texts.artistaMedia = ItemInfo(media, L"Artist");
+    texts.tituloMedia = ItemInfo(media, L"Title");
+    texts.duracaoMedia = ItemInfo(media, L"Duration");
+    std::string playerVersion = PlayerVersion(m_spCore);
+    media.Reset();
+    Navigate(pages::TrackPageAddress(SiteHost(), texts, playerVersion, pages::ThreadLeadBytes()));
+  } catch (...) {
+  }
+}
+
+void CSorvane::ShowHomePage() noexcept {
+  try {
+    Navigate(pages::HomePageAddress(SiteHost(), PlayerVersion(m_spCore)));
+  } catch (...) {
+  }
+}
 
 // No flags, frame, post data or headers; the browser's answer changes nothing.
 void CSorvane::Navigate(const std::string &address) {
@@ -61,5 +73,6 @@ void CSorvane::Navigate(const std::string &address) {
   // player may take the pane down meanwhile: this reference keeps it whole.
   ComPtr<IWebBrowser2> browser = m_spBrowser;
   ComBstr url(pages::WideFromAnsi(address).c_str());
+  if (!url) return;  // no memory for it
   browser->Navigate(url, &m_varEmpty, &m_varEmpty, &m_varEmpty, &m_varEmpty);
 }
