@@ -10,18 +10,24 @@ namespace pages {
 // formatting through it changes the C runtime's locale for a moment.
 std::string TrackPageAddress(const std::string &host, const MediaTexts &media,
                              const std::string &playerVersion, const LeadBytes &leads) {
-  std::string url = "http://";
+  const std::string fileName = FileNameFromPath(media.urlMedia, leads);
+  // Room for the usual case, in one allocation: encoding at most triples a
+  // value but for the rare double-byte or Latin-1 letters.
+  std::string url;
+  url.reserve(128 + host.size() + media.duracaoMedia.size() + playerVersion.size() +
+              3 * (fileName.size() + media.nomeMedia.size() + media.tituloMedia.size() + media.artistaMedia.size()));
+  url += "http://";
   url += host;
   url += "/winamp.php?a=";
-  url += UrlEncode(FileNameFromPath(media.urlMedia, leads), leads);
+  AppendUrlEncoded(url, fileName, leads);
   url += "&t=";
-  url += UrlEncode(media.nomeMedia, leads);
+  AppendUrlEncoded(url, media.nomeMedia, leads);
   url += "&segundos=";
   url += media.duracaoMedia;
   url += "&musica=";
-  url += UrlEncode(media.tituloMedia, leads);
+  AppendUrlEncoded(url, media.tituloMedia, leads);
   url += "&artista=";
-  url += UrlEncode(media.artistaMedia, leads);
+  AppendUrlEncoded(url, media.artistaMedia, leads);
   url += "&player=wmp&player_version=";
   url += playerVersion;
   url += "&plugin_version=";
@@ -30,7 +36,9 @@ std::string TrackPageAddress(const std::string &host, const MediaTexts &media,
 }
 
 std::string HomePageAddress(const std::string &host, const std::string &playerVersion) {
-  std::string url = "http://";
+  std::string url;
+  url.reserve(96 + host.size() + playerVersion.size());
+  url += "http://";
   url += host;
   url += "/winamp_home.php?player=wmp&plugin_version=";
   url += PluginVersion;

@@ -16,5 +16,7 @@ namespace pages {
 // read back in the code page. A lead byte at the end of the text is escaped
 // alone.
 std::string UrlEncode(const std::string &text, const LeadBytes &leads);
+// The same, appended to out.
+void AppendUrlEncoded(std::string &out, const std::string &text, const LeadBytes &leads);
 
 }  // namespace pages
