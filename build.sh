@@ -50,10 +50,40 @@ install_packages() {
   apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
+# enabled_suite <suite> [<apt dir>]: true when an enabled entry of apt's
+# sources names the suite: a "deb" line of sources.list or a *.list file, or a
+# stanza of a *.sources file with Types deb, the suite among its Suites and
+# not "Enabled: no". Comments and files apt does not read (*.disabled, *.save)
+# do not count.
+enabled_suite() {
+  local suite=$1 apt=${2:-/etc/apt} file
+  for file in "$apt/sources.list" "$apt"/sources.list.d/*.list; do
+    [ -r "$file" ] || continue
+    awk -v suite="$suite" '
+      { sub(/#.*/, ""); sub(/\[[^]]*\]/, "") }
+      $1 == "deb" && $3 == suite { found = 1 }
+      END { exit !found }' "$file" && return 0
+  done
+  for file in "$apt"/sources.list.d/*.sources; do
+    [ -r "$file" ] || continue
+    awk -v suite="$suite" '
+      function stanza() { if (deb && named && enabled) found = 1; deb = named = 0; enabled = 1 }
+      BEGIN { enabled = 1 }
+      /^[ \t]*#/ { next }
+      /^[ \t]*$/ { stanza(); next }
+      { field = tolower($1) }
+      field == "types:" { for (i = 2; i <= NF; i++) if ($i == "deb") deb = 1 }
+      field == "suites:" { for (i = 2; i <= NF; i++) if ($i == suite) named = 1 }
+      field == "enabled:" && tolower($2) == "no" { enabled = 0 }
+      END { stanza(); exit !found }' "$file" && return 0
+  done
+  return 1
+}
+
 # The backports suite, from the same archive as the machine's own Debian entry.
 add_backports() {
   local list=/etc/apt/sources.list.d/quillo-backports.sources uris
-  grep -rqs "$qemu_suite" /etc/apt/sources.list /etc/apt/sources.list.d/ && return 0
+  enabled_suite "$qemu_suite" && return 0
   uris=$(awk '/^URIs:/ && !done { print $2; done = 1 }' /etc/apt/sources.list.d/debian.sources 2>/dev/null)
   [ -n "$uris" ] ||
     uris=$(awk '$1 == "deb" && $3 == "bookworm" { print $2; exit }' /etc/apt/sources.list 2>/dev/null)

@@ -8,6 +8,13 @@
 #                               running; after this, ctest in <build> runs the
 #                               Wine tests
 #   testbed.sh down <build>     stop the wineservers and Xvfb
+#
+# A bed belongs to whoever brought it up: a script's run (test.sh, bench.sh
+# set QUILLO_TESTBED_OWNER to their process id) or a developer by hand. A bed
+# whose run is gone (killed, say) is ended by the next prepare or up, through
+# the process ids it recorded, each checked to be still this bed's process.
+# A run's down leaves a bed it did not bring up; a down by hand refuses a bed
+# that a live run uses. Actions on one bed never overlap.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -21,7 +28,21 @@ action=$1
 mkdir -p "$2"
 build=$(cd "$2" && pwd)
 dir=$build/wine
-mkdir -p "$dir"
+mkdir -p "$dir/pids"
+
+# One action at a time per bed: flock holds the lock while this script runs
+# again underneath, with the lock's descriptor closed (-o), so that nothing
+# the bed starts and leaves running holds it.
+if [ "${QUILLO_TESTBED_LOCKED:-}" != "$dir" ]; then
+  status=0
+  QUILLO_TESTBED_LOCKED=$dir flock -o -w 600 -E 75 "$dir/.lock" "$0" "$@" || status=$?
+  [ "$status" -ne 75 ] || echo "testbed: another testbed.sh on $dir did not finish within 600 s" >&2
+  exit "$status"
+fi
+
+# Every process the bed starts carries this mark, by which a recorded id is
+# known to be still the bed's own process.
+export QUILLO_TESTBED=$dir
 
 export WINEARCH=win64 WINEDEBUG=-all LANG=C.UTF-8
 # No Mono; no menu entries written into the user's home.
@@ -29,6 +50,45 @@ export WINEDLLOVERRIDES='mscoree=;winemenubuilder.exe=d'
 
 # Windows path of a Linux path, through Wine's Z: drive.
 winpath() { local p=$1; echo "Z:${p//\//\\}"; }
+
+# ours <pid>: the process runs and was started by this bed.
+ours() {
+  [ -n "$1" ] && tr '\0' '\n' 2>/dev/null <"/proc/$1/environ" | grep -qxF "QUILLO_TESTBED=$dir"
+}
+
+# record <name> <pid>: remembers a process the bed started.
+record() { echo "$2" >"$dir/pids/$1"; }
+recorded() { cat "$dir/pids/$1" 2>/dev/null || true; }
+
+# The start time of a process, which tells it apart from a later one that
+# got the same id.
+start_time() {
+  local stat
+  stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
+  set -- ${stat##*) }
+  echo "${20}"
+}
+
+# The owner of the bed as recorded: "<pid> <start time>", or "hand".
+owner() { cat "$dir/owner" 2>/dev/null || true; }
+this_owner() {
+  if [ -n "${QUILLO_TESTBED_OWNER:-}" ]; then
+    echo "$QUILLO_TESTBED_OWNER $(start_time "$QUILLO_TESTBED_OWNER")"
+  else
+    echo hand
+  fi
+}
+# True when the recorded owner is a run that still runs.
+owner_runs() {
+  local pid time
+  read -r pid time <<<"$(owner)"
+  [ -n "$pid" ] && [ "$pid" != hand ] && [ "$(start_time "$pid" 2>/dev/null)" = "$time" ]
+}
+describe_owner() {
+  local pid
+  read -r pid _ <<<"$(owner)"
+  echo "pid $pid ($(tr '\0' ' ' 2>/dev/null <"/proc/$pid/cmdline"))"
+}
 
 stop_prefixes() {
   local name
@@ -57,6 +117,8 @@ start_display() {
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp \
     3>"$dir/display.tmp" </dev/null >"$dir/xvfb.log" 2>&1 &
   echo $! >"$dir/xvfb.pid"
+  record xvfb $!
+  this_owner >"$dir/owner"
   local _
   for _ in $(seq 100); do
     [ -s "$dir/display.tmp" ] && break
@@ -91,7 +153,51 @@ init_prefix() {
   touch "$pfx/.quillo-ready"
 }
 
+# Everything the bed runs: the prefixes' servers (and with them every Wine
+# process of the prefixes, the keepers included), then whatever recorded
+# process of the bed is still there, and Xvfb.
+stop_bed() {
+  rm -f "$dir/env"
+  stop_prefixes
+  # The display, also when a bed of an earlier version of this script left
+  # only xvfb.pid.
+  if xvfb_alive; then kill "$(cat "$dir/xvfb.pid")" 2>/dev/null || true; fi
+  local file pid left=()
+  for file in "$dir"/pids/*; do
+    [ -e "$file" ] || continue
+    pid=$(cat "$file")
+    if ours "$pid"; then
+      kill "$pid" 2>/dev/null || true
+      left+=("$pid")
+    fi
+    rm -f "$file"
+  done
+  local _ alive
+  for _ in $(seq 50); do
+    alive=0
+    for pid in "${left[@]}"; do ours "$pid" && alive=1; done
+    [ "$alive" -eq 1 ] || break
+    sleep 0.1
+  done
+  for pid in "${left[@]}"; do
+    if ours "$pid"; then kill -KILL "$pid" 2>/dev/null || true; fi
+  done
+  # Launchers killed at a time-out leave their status files behind.
+  rm -f "$dir/xvfb.pid" "$dir/display" "$dir/owner" "$dir"/status.*
+}
+
+# A bed whose run ended without taking it down goes before a new one comes.
+reclaim() {
+  local pid
+  read -r pid _ <<<"$(owner)"
+  [ -n "$pid" ] && [ "$pid" != hand ] || return 0
+  owner_runs && return 0
+  echo "testbed: ending the bed that run $pid left behind"
+  stop_bed
+}
+
 prepare() {
+  reclaim
   start_display
   local start=$SECONDS pids=() name failed=0
   for name in "${prefixes[@]}"; do
@@ -112,6 +218,14 @@ warm() {
   local pfx=$dir/$1
   # Fails harmlessly when the server already runs.
   WINEPREFIX=$pfx "$wineserver" -p </dev/null >/dev/null 2>&1 || true
+  local proc pid
+  for proc in /proc/[0-9]*; do
+    pid=${proc#/proc/}
+    if [[ "$(cat "$proc/comm" 2>/dev/null)" == wineserver* ]] && ours "$pid" &&
+       tr '\0' '\n' 2>/dev/null <"$proc/environ" | grep -qxF "WINEPREFIX=$pfx"; then
+      record "wineserver-$1" "$pid"
+    fi
+  done
   # Right after a prefix was made its first program can fail to start; that
   # only costs the warm-up, so try once more and go on either way.
   local try
@@ -150,9 +264,14 @@ keep_desktop() {
     echo "testbed: $keeper not built; tests in prefix $1 may wait for the desktop process"
     return 0
   fi
+  # One keeper per prefix, however often the bed is brought up.
+  if [ -e "$ready" ] && ours "$(recorded "keeper-$1")"; then
+    return 0
+  fi
   rm -f "$ready"
   WINEPREFIX=$pfx DISPLAY=$display setsid "$wine64" "$keeper" "$(winpath "$ready")" \
     </dev/null >>"$dir/warm-$1.log" 2>&1 &
+  record "keeper-$1" $!
   local _
   for _ in $(seq 600); do
     [ -e "$ready" ] && return 0
@@ -166,13 +285,15 @@ keep_desktop() {
 # fake serves the browser's class id there.
 register_fake() {
   local dll=$build/testing/fake_browser/fake_browser.dll
-  rm -f "$dir/fake/.quillo-fake-registered"
   if [ ! -e "$dll" ]; then
+    rm -f "$dir/fake/.quillo-fake-registered"
     echo "testbed: $dll not built; tests in prefix fake will not run"
     return 0
   fi
+  # Registering again changes nothing for tests that run meanwhile.
   if ! WINEPREFIX=$dir/fake DISPLAY=$display \
       "$wine64" regsvr32 /s "$(winpath "$dll")" </dev/null >"$dir/register-fake.log" 2>&1; then
+    rm -f "$dir/fake/.quillo-fake-registered"
     echo "testbed: registering $dll failed (see $dir/register-fake.log)" >&2
     exit 1
   fi
@@ -184,8 +305,13 @@ case $action in
     prepare
     ;;
   up)
+    # A bed that is up keeps its port: tests of a run may be using it.
+    proxy_port=
+    if [ -r "$dir/env" ] && xvfb_alive; then
+      proxy_port=$(sed -n 's/^QUILLO_SITE_PROXY_PORT=//p' "$dir/env")
+    fi
     prepare
-    proxy_port=$(free_port)
+    [ -n "$proxy_port" ] || proxy_port=$(free_port)
     { warm real && point_proxy real "$proxy_port" && keep_desktop real; } &
     warm_real=$!
     warm fake
@@ -197,11 +323,17 @@ case $action in
     echo "testbed: up on display $display, site proxy port $proxy_port ($dir)"
     ;;
   down)
-    rm -f "$dir/env"
-    stop_prefixes
-    if xvfb_alive; then kill "$(cat "$dir/xvfb.pid")" 2>/dev/null || true; fi
-    # Launchers killed at a time-out leave their status files behind.
-    rm -f "$dir/xvfb.pid" "$dir/display" "$dir"/status.*
+    if [ "$(owner)" != "$(this_owner)" ] && [ -n "$(owner)" ]; then
+      if [ -n "${QUILLO_TESTBED_OWNER:-}" ]; then
+        echo "testbed: leaving the bed up: this run did not bring it up"
+        exit 0
+      fi
+      if owner_runs; then
+        echo "testbed: not taken down: the bed is in use by $(describe_owner)" >&2
+        exit 1
+      fi
+    fi
+    stop_bed
     ;;
   *)
     usage
