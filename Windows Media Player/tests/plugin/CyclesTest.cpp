@@ -56,9 +56,8 @@ class PluginCycles : public PluginTest {};
 
 TEST_F(PluginCycles, AHundredPanesAndAThousandPlayReportsLeaveNothingBehind) {
   PlayerCore *core = NewCore(PlainItem());
-  PluginUi *plugin = NewPlugin();
+  PluginUi *plugin = Subscribed(core);
   ASSERT_NE(plugin, nullptr);
-  ASSERT_EQ(plugin->SetCore(core), S_OK);
   // A first pane and report make what lives as long as the process. The
   // browser of the last pane stays until the next Create.
   HWND window = CreateWindowIn(plugin);
