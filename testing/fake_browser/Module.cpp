@@ -83,6 +83,7 @@ BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
   if (reason == DLL_PROCESS_ATTACH) {
     module = instance;
     creationReleased = CreateEventW(nullptr, TRUE, TRUE, nullptr);
+    navigationReleased = CreateEventW(nullptr, TRUE, TRUE, nullptr);
     DisableThreadLibraryCalls(instance);
     FakeBrowser::RegisterClasses(instance);
   } else if (reason == DLL_PROCESS_DETACH) {
@@ -162,6 +163,14 @@ void __cdecl FakeBrowser_HoldCreation(int hold) {
     ResetEvent(creationReleased);
   else
     SetEvent(creationReleased);
+}
+
+void __cdecl FakeBrowser_HoldNavigation(int hold) {
+  InterlockedExchange(&navigationHeld, hold ? 1 : 0);
+  if (hold)
+    ResetEvent(navigationReleased);
+  else
+    SetEvent(navigationReleased);
 }
 
 }  // extern "C"
