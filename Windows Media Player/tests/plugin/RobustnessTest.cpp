@@ -20,9 +20,8 @@ TEST_F(PluginRobustness, AHugeTitleCostsOnlyItsPage) {
   huge.title.assign(120000000, L'\u00E9');  // each becomes %C3%A9
   PlayerCore *core = NewCore(huge);
   std::wstring().swap(huge.title);  // the stand-in player keeps its own copy
-  PluginUi *plugin = NewPlugin();
+  PluginUi *plugin = Subscribed(core);
   ASSERT_NE(plugin, nullptr);
-  ASSERT_EQ(plugin->SetCore(core), S_OK);
 
   HWND window = nullptr;
   EXPECT_EQ(plugin->Create(pane.Handle(), &window), S_OK);
@@ -42,9 +41,8 @@ TEST_F(PluginRobustness, AHugeTitleCostsOnlyItsPage) {
 // start to fail: the page is given up half built.
 TEST_F(PluginRobustness, AnAllocationFailingInAPlayReportCostsOnlyThatPage) {
   PlayerCore *core = NewCore(PlainItem());
-  PluginUi *plugin = NewPlugin();
+  PluginUi *plugin = Subscribed(core);
   ASSERT_NE(plugin, nullptr);
-  ASSERT_EQ(plugin->SetCore(core), S_OK);
   CreateWindowIn(plugin);
   ASSERT_EQ(Navigations(), Lines{PlainItemPage()});
   fake_browser::ClearLog();
