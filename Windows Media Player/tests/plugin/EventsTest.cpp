@@ -48,9 +48,7 @@ TEST_F(PluginEvents, PlayingFollowsTheCurrentItemEveryTime) {
   sink->PlayStateChange(kPlaying);
   sink->PlayStateChange(kPaused);
   sink->PlayStateChange(kPlaying);
-  PlayerMedia *other = new PlayerMedia(log, OtherItem(), "other");
-  core->SetCurrentMedia(other);
-  other->Release();
+  MakeCurrent(core, OtherItem(), "other");
   sink->PlayStateChange(kPlaying);
   sink->PlayStateChange(kStopped);
   core->SetCurrentMedia(nullptr);

@@ -60,6 +60,12 @@ PlayerCore *PluginTest::NewCore(const MediaItem &item, const std::string &name) 
   return core;
 }
 
+void PluginTest::MakeCurrent(PlayerCore *core, const MediaItem &item, const std::string &name) {
+  PlayerMedia *media = new PlayerMedia(log, item, name);
+  core->SetCurrentMedia(media);
+  media->Release();
+}
+
 PlayerCore *PluginTest::NewCoreWithoutMedia(const std::string &name) { return new PlayerCore(log, name); }
 
 void PluginTest::Finish(PluginUi *plugin) {

@@ -57,6 +57,8 @@ class PluginTest : public testing::Test {
   // A core (one reference, the test's) whose current media item is item.
   PlayerCore *NewCore(const MediaItem &item, const std::string &name = "core");
   PlayerCore *NewCoreWithoutMedia(const std::string &name = "core");
+  // Makes a new media item of the stand-in player the core's current one.
+  void MakeCurrent(PlayerCore *core, const MediaItem &item, const std::string &name);
   // Lets go of a plug-in as a player does: the core first, then the last
   // reference, which must end the object.
   void Finish(PluginUi *plugin);

@@ -28,9 +28,7 @@ TEST_F(PluginRobustness, AHugeTitleCostsOnlyItsPage) {
   EXPECT_TRUE(IsWindow(window));
   EXPECT_TRUE(Navigations().empty());
 
-  PlayerMedia *plain = new PlayerMedia(log, PlainItem(), "plain");
-  core->SetCurrentMedia(plain);
-  plain->Release();
+  MakeCurrent(core, PlainItem(), "plain");
   core->Sink()->PlayStateChange(kPlaying);
   EXPECT_EQ(Navigations(), Lines{PlainItemPage()});
   Finish(plugin);
@@ -51,9 +49,7 @@ TEST_F(PluginRobustness, AnAllocationFailingInAPlayReportCostsOnlyThatPage) {
   const SIZE_T kLarge = SIZE_T(16) << 20;
   MediaItem large = PlainItem();
   large.title.assign(kLarge, L'a');
-  PlayerMedia *largeMedia = new PlayerMedia(log, large, "large");
-  core->SetCurrentMedia(largeMedia);
-  largeMedia->Release();
+  MakeCurrent(core, large, "large");
   // The version is the player's last answer for a page.
   std::unique_ptr<testing_support::ReservedAddressSpace> reserved;
   core->onVersionQuery = [&] { reserved.reset(new testing_support::ReservedAddressSpace(kLarge)); };
@@ -64,9 +60,7 @@ TEST_F(PluginRobustness, AnAllocationFailingInAPlayReportCostsOnlyThatPage) {
   EXPECT_TRUE(Navigations().empty());
 
   core->Sink()->PlayStateChange(kStopped);
-  PlayerMedia *plain = new PlayerMedia(log, PlainItem(), "plain");
-  core->SetCurrentMedia(plain);
-  plain->Release();
+  MakeCurrent(core, PlainItem(), "plain");
   core->Sink()->PlayStateChange(kPlaying);
   EXPECT_EQ(Navigations(), (Lines{HomePage(kDefaultVersion), PlainItemPage()}));
   Finish(plugin);
