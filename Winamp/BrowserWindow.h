@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
-// True when BrowserWindowProc was installed and the previous procedure kept.
+// True when BrowserWindowProc is on the window with the previous procedure
+// kept, whether installed now or before: it is never installed twice.
 bool SubclassBrowserWindow(HWND window);
 LRESULT CALLBACK BrowserWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

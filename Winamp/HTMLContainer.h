@@ -44,7 +44,8 @@ class HTMLContainer : public IOleClientSite,
   virtual void PreBeforeNavigate2();
   virtual void OnNavigateError(IDispatch *window, BSTR address, BSTR frame, LONG status,
                                VARIANT_BOOL *cancel);
-  virtual void PreNavigateError();
+  // url: the address that failed, null when the event gave none.
+  virtual void PreNavigateError(const wchar_t *url);
   virtual void OnNavigateComplete2(IDispatch *window, BSTR address);
   virtual void PreNavigateComplete2();
   virtual void OnDocumentComplete(IDispatch *window, BSTR address);

@@ -17,6 +17,7 @@ const LONG kNoCacheFlags = navNoReadFromCache | navNoWriteToCache;
 const DWORD kDownloadFlags = DLCTL_DLIMAGES | DLCTL_VIDEOS | DLCTL_PRAGMA_NO_CACHE;
 const int kBrowserWindowId = 0x1000;
 const char kBlankPage[] = "about:blank";
+const wchar_t kBlankPageWide[] = L"about:blank";
 
 }  // namespace
 
@@ -46,7 +47,6 @@ void HTMLControl::Navigate(const char *address) {
   if (MultiByteToWideChar(CP_ACP, 0, address, -1, wide.Get(), units) != units) return;
 
   navigated = true;
-  lastWasBlank = strcmp(address, kBlankPage) == 0;
   Variant flags(kNoCacheFlags);
   browser->Navigate(wide.Get(), flags.Get(), nullptr, nullptr, nullptr);
 }
@@ -67,15 +67,18 @@ bool HTMLControl::IsBusy() {
   return state < READYSTATE_LOADED || state > READYSTATE_COMPLETE;
 }
 
-void HTMLControl::PreNavigateError() {
+void HTMLControl::PreNavigateError(const wchar_t *url) {
   // Without this guard a failing blank page would be asked for again and
-  // again, each failure starting the next.
-  if (lastWasBlank) return;
+  // again, each failure starting the next; any other failure still ends on it.
+  if (url && lstrcmpiW(url, kBlankPageWide) == 0) return;
   Navigate(kBlankPage);
 }
 
 void HTMLControl::PreNavigateComplete2() {
-  if (!firstShow.exchange(false)) return;
+  // Each control's own: another view's thread starting, or given up, must
+  // not make this one activate again.
+  if (!firstShow) return;
+  firstShow = false;
   if (hostWindow) SendMessageA(hostWindow, WM_SETREDRAW, FALSE, 0);
   SetVisible(true);
   FitToParent(this);

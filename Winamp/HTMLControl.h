@@ -20,7 +20,7 @@ class HTMLControl : public HTMLContainer {
   int GetReadyState();
   bool IsBusy();
 
-  void PreNavigateError() override;
+  void PreNavigateError(const wchar_t *url) override;
   void PreNavigateComplete2() override;
 
   using HTMLContainer::TranslateAccelerator;
@@ -47,9 +47,9 @@ class HTMLControl : public HTMLContainer {
   // Until the first Navigate the browser reports "uninitialised", which must
   // not count as busy or the start page would never be asked for.
   bool navigated = false;
-  // The last address handed to the browser was the blank page; a failure of
-  // that one must not ask for it again.
-  bool lastWasBlank = false;
+  // Until the first completed navigation of this control: that one
+  // activates the browser and lays it out.
+  bool firstShow = true;
 };
 
 // Lays the control out in its host window's client area, inside the margins

@@ -11,7 +11,6 @@ IDispatch *playerDispatch = nullptr;
 INT_PTR treeItemId = 0;
 std::atomic<HTMLControl *> currentControl{nullptr};
 std::atomic<bool> pendingNavigation{false};
-std::atomic<bool> firstShow{true};
 
 HTMLControl *ThreadControl() {
   if (controlSlot == TLS_OUT_OF_INDEXES) return nullptr;

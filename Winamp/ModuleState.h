@@ -36,8 +36,6 @@ extern INT_PTR treeItemId;
 extern std::atomic<HTMLControl *> currentControl;
 // Set by ShowTrackPage while the browser is busy; read on the host's thread.
 extern std::atomic<bool> pendingNavigation;
-// True from each browser thread's start until its first completed navigation.
-extern std::atomic<bool> firstShow;
 
 // The browser thread's own control, from controlSlot (0 on other threads).
 HTMLControl *ThreadControl();

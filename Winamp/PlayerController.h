@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "LeadBytes.h"
+
 #ifdef _WIN32
 #include <windows.h>
 #else
@@ -34,7 +36,9 @@ class PlayerController {
   // The entry's file name without its folders, percent-encoded.
   std::string GetEncodedFileName(int index);
 
-  static std::string UrlEncode(const std::string &text);
+  // text is in a code page with leadBytes; each double-byte character is
+  // escaped whole, both bytes, and single bytes go through the table.
+  static std::string UrlEncode(const std::string &text, const LeadBytes &leadBytes = LeadBytes());
 
  private:
   HWND *playerWindowField;

@@ -16,7 +16,7 @@ bool QueueControlApc(PAPCFUNC routine);
 void CALLBACK ShowTrackPageApc(ULONG_PTR);
 
 // Quit: destroys every view dialog (each closing its browser thread) and
-// waits, handling every message meanwhile, until every browser thread has
-// ended. False when one still runs after the wait, and so still needs the
+// waits, answering only messages sent from other threads and calls into this
+// thread's COM apartment, until every browser thread has ended. False when one still runs after the wait, and so still needs the
 // module's code.
 bool EndViews();

@@ -89,10 +89,13 @@ TEST_F(ViewTest, AnAnswerTooLargeToCopyCostsOnlyThatPage) {
 
   std::vector<void *> reserved = ReserveAddressSpace(kLarge);
   host.SendToPlayer(WM_USER, 0, kNewTrack);
-  const bool asked = host.PumpUntil([&] { return !host.PlayerQueries(kQueryVersion).empty(); }, 10000);
-  host.PumpFor(1000);  // the copy is made, and fails, right after the answer
+  // Requests run in order: once the fit queued after the track page has
+  // placed the browser, the track page has run, its copy included.
+  SetWindowPos(host.View(), nullptr, 0, 0, 321, 123, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+  const bool ran = WaitForFakeLog(1, "SetObjectRects 0,2,318,122");
   for (void *block : reserved) VirtualFree(block, 0, MEM_RELEASE);
-  ASSERT_TRUE(asked) << "the track page never asked for the version";
+  ASSERT_TRUE(ran) << "the fit after the track page never ran";
+  ASSERT_FALSE(host.PlayerQueries(kQueryVersion).empty()) << "the track page never asked for the version";
   EXPECT_EQ(PlayerQueryIds(), std::vector<LPARAM>{kQueryVersion}) << "the page went on past the failed copy";
   EXPECT_TRUE(fake_browser::NavigatedAddresses().empty());
 
