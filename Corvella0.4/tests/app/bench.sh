@@ -22,7 +22,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)
 i686=$root/build/i686
 seconds=${1:-60}
 sends=${2:-200}
-standin=$i686/Corvella0.4/tests/app/itunes_standin.exe
+standin=$i686/Corvella0.4/tests/app/corvella_itunes_standin.exe
 bench_companion=$i686/Corvella0.4/tests/app/corvella_bench_companion.exe
 testbed=$root/testing/wine/testbed.sh
 
@@ -88,7 +88,7 @@ for _ in $(seq 1200); do
 done
 grep -q '^ready' "$log" || { echo "bench.sh: the forms did not come up" >&2; cat "$log" >&2; exit 1; }
 program=$(pid_of 'Corvella0.4.exe') || { echo "bench.sh: the program's process not found" >&2; exit 1; }
-host=$(pid_of 'itunes_standin.exe') || host=
+host=$(pid_of 'corvella_itunes_standin.exe') || host=
 hz=$(getconf CLK_TCK)
 p0=$(cpu_ticks "$program"); h0=${host:+$(cpu_ticks "$host")}
 sleep "$seconds"
