@@ -19,12 +19,6 @@ extern SkinColourFn skinColour;
 extern DialogPreHandlerFn dialogPreHandler;
 extern DrawChildBordersFn drawChildBorders;
 
-extern WNDPROC previousWideProc;
-extern WNDPROC previousAnsiProc;
-// The player-window hooks react to the player's notices from init until quit;
-// otherwise they only pass messages on.
-extern bool playerHooksActive;
-
 // The player's scripting object, with a reference held from init until quit;
 // only the host's thread uses it (browser threads get it marshalled).
 extern IDispatch *playerDispatch;

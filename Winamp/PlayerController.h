@@ -1,5 +1,6 @@
-// The plugin's channel to the player for track data: each query is WM_USER
-// sent to the player's main window, with the query id in lParam.
+// Questions to the player, asked from a browser thread: each is WM_USER sent
+// to the player's main window and waits until the player's thread answers.
+// A text answer points into the player's own memory, so it is copied at once.
 #pragma once
 
 #include <string>

@@ -2,6 +2,7 @@
 // the message procedure.
 #include <windows.h>
 
+#include "LibraryWindow.h"
 #include "ModuleState.h"
 #include "PlayerWindowHooks.h"
 #include "UpdaterLaunch.h"
@@ -17,10 +18,6 @@ INT_PTR __cdecl PluginMessageProc(int message, INT_PTR param1, INT_PTR param2, I
 // From the start of quit until the next init: a view made then would outlive
 // quit, its thread still running this module's code.
 bool quitting = false;
-
-INT_PTR SendToLibrary(WPARAM wParam, LPARAM subId) {
-  return SendMessageA(pluginRecord.libraryWindow, ml::kLibraryMessage, wParam, subId);
-}
 
 HWND CreateView(INT_PTR itemId, HWND parentWindow) {
   if (itemId != treeItemId || quitting) return nullptr;
@@ -39,7 +36,7 @@ int __cdecl InitPlugin() {
   drawChildBorders = reinterpret_cast<DrawChildBordersFn>(SendToLibrary(3, ml::kGetHostFunction));
 
   HWND player = pluginRecord.playerWindow;
-  playerHooksActive = true;
+  ActivatePlayerHooks();
   HookPlayerWindow(player);
 
   // Held until quit: each view hands it to its browser thread, marshalled.

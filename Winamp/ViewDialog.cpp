@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "BrowserThread.h"
+#include "BrowserWindow.h"
 #include "HTMLControl.h"
 #include "LyricsPage.h"
 #include "MessageWait.h"
@@ -41,8 +42,10 @@ BrowserThread *threads = nullptr;
 // Quit is closing every view: none of them is shown anything more.
 bool endingAll = false;
 
-// Low 16 bits: the browser window's control id; high 16 bits: 1.
-int borderTable = 0x11000;
+// One entry for the library's border painter: the browser window's control id
+// in the low 16 bits, 1 (the library's own border style) in the high 16.
+constexpr int kBorderStyle = 1;
+int borderTable = (kBorderStyle << 16) | kBrowserWindowId;
 
 View *ViewOf(HWND dialog) { return reinterpret_cast<View *>(GetWindowLongPtrA(dialog, DWLP_USER)); }
 

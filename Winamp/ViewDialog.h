@@ -1,4 +1,6 @@
-// The item's view (dialog 101) and its browser thread.
+// The view's dialog lives on the host's thread, its browser on a thread of its
+// own, so that a page that loads or a script that runs never stalls the
+// player; the dialog side reaches the browser only through queued requests.
 #pragma once
 
 #include <windows.h>

@@ -14,8 +14,6 @@
 namespace {
 
 const LONG kNoCacheFlags = navNoReadFromCache | navNoWriteToCache;
-const DWORD kDownloadFlags = DLCTL_DLIMAGES | DLCTL_VIDEOS | DLCTL_PRAGMA_NO_CACHE;
-const int kBrowserWindowId = 0x1000;
 const char kBlankPage[] = "about:blank";
 const wchar_t kBlankPageWide[] = L"about:blank";
 
@@ -132,7 +130,7 @@ bool HTMLControl::PageIsOnSite() {
   return IsAddressOnHost(location.Get(), SysStringLen(location.Get()), SiteHost());
 }
 
-DWORD HTMLControl::GetDownloadFlags() { return kDownloadFlags; }
+DWORD HTMLControl::GetDownloadFlags() { return HTMLContainer::kDownloadFlags; }
 
 namespace {
 

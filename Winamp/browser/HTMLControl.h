@@ -1,5 +1,6 @@
-// The plugin's browser object: the container specialised for the view. Its
-// last Release ends the browser thread that owns it.
+// The container as the view needs it. Its last Release ends the browser
+// thread that owns it: the thread lives exactly as long as a request queued
+// to it, or the browser itself, may still call the control.
 #pragma once
 
 #include "HTMLContainer.h"
