@@ -66,10 +66,19 @@ bool HTMLControl::IsBusy() {
 }
 
 void HTMLControl::PreNavigateError(const wchar_t *url) {
-  // Without this guard a failing blank page would be asked for again and
-  // again, each failure starting the next; any other failure still ends on it.
-  if (url && lstrcmpiW(url, kBlankPageWide) == 0) return;
+  // The blank page's own failure would ask for it again and again, each
+  // failure starting the next; a failure that is reported twice (with two
+  // status codes) has already been answered. Any other failure, a frame's or
+  // a followed link's among them, ends on the blank page.
+  if (url && (lstrcmpiW(url, kBlankPageWide) == 0 || (blankAfter.Get() && lstrcmpW(url, blankAfter.Get()) == 0)))
+    return;
+  blankAfter.Reset(url ? SysAllocString(url) : nullptr);
   Navigate(kBlankPage);
+}
+
+void HTMLControl::OnBeforeNavigate2(IDispatch *, BSTR address, LONG, BSTR, VARIANT *, BSTR, VARIANT_BOOL *) {
+  // Another page is on its way; should it fail, that is a new failure.
+  if (!address || lstrcmpiW(address, kBlankPageWide) != 0) blankAfter.Reset();
 }
 
 void HTMLControl::PreNavigateComplete2() {

@@ -3,6 +3,7 @@
 // to it, or the browser itself, may still call the control.
 #pragma once
 
+#include "ComPtr.h"
 #include "HTMLContainer.h"
 
 class HTMLControl : public HTMLContainer {
@@ -22,6 +23,8 @@ class HTMLControl : public HTMLContainer {
   bool IsBusy();
 
   void PreNavigateError(const wchar_t *url) override;
+  void OnBeforeNavigate2(IDispatch *window, BSTR address, LONG flags, BSTR targetFrame, VARIANT *postData,
+                         BSTR headers, VARIANT_BOOL *cancel) override;
   void PreNavigateComplete2() override;
 
   using HTMLContainer::TranslateAccelerator;
@@ -48,6 +51,9 @@ class HTMLControl : public HTMLContainer {
   // Until the first Navigate the browser reports "uninitialised", which must
   // not count as busy or the start page would never be asked for.
   bool navigated = false;
+  // The address whose failure led to the blank page, until another page
+  // starts loading.
+  BStr blankAfter;
   // Until the first completed navigation of this control: that one
   // activates the browser and lays it out.
   bool firstShow = true;
