@@ -2,6 +2,7 @@
 // reference behind.
 #include <windows.h>
 
+#include "AddressSpace.h"
 #include "FakeBrowserApi.h"
 #include "ViewFixture.h"
 
@@ -66,16 +67,6 @@ TEST_F(ViewTest, ThousandTrackStartsEachNavigateOnce) {
   EXPECT_EQ(fake_browser::HeldSiteReferences(), 0);
 }
 
-// Every free stretch of the address space at least `size` long, reserved:
-// afterwards no allocation of that size can succeed.
-std::vector<void *> ReserveAddressSpace(SIZE_T size) {
-  std::vector<void *> reserved;
-  reserved.reserve(4096);
-  for (SIZE_T chunk = SIZE_T(1) << 30; chunk >= size; chunk /= 2)
-    while (void *block = VirtualAlloc(nullptr, chunk, MEM_RESERVE, PAGE_NOACCESS)) reserved.push_back(block);
-  return reserved;
-}
-
 // A player's answer too large to copy: the copy's allocation fails on the
 // browser thread, inside a request. That page is given up; the thread, the
 // player and the next page go on.
@@ -87,13 +78,13 @@ TEST_F(ViewTest, AnAnswerTooLargeToCopyCostsOnlyThatPage) {
   host.ClearCalls();
   fake_browser::ClearLog();
 
-  std::vector<void *> reserved = ReserveAddressSpace(kLarge);
+  testing_support::ReservedAddressSpace reserved(kLarge);
   host.SendToPlayer(WM_USER, 0, kNewTrack);
   // Requests run in order: once the fit queued after the track page has
   // placed the browser, the track page has run, its copy included.
   SetWindowPos(host.View(), nullptr, 0, 0, 321, 123, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
   const bool ran = WaitForFakeLog(1, "SetObjectRects 0,2,318,122");
-  for (void *block : reserved) VirtualFree(block, 0, MEM_RELEASE);
+  reserved.Release();
   ASSERT_TRUE(ran) << "the fit after the track page never ran";
   ASSERT_FALSE(host.PlayerQueries(kQueryVersion).empty()) << "the track page never asked for the version";
   EXPECT_EQ(PlayerQueryIds(), std::vector<LPARAM>{kQueryVersion}) << "the page went on past the failed copy";

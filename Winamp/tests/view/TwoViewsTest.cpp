@@ -97,7 +97,7 @@ bool WaitForLinesOffThread(size_t count, const std::string &text, DWORD timeoutM
 // The first view's next page completes while a second view is still making
 // its control: each view is activated once, at its own first page.
 TEST_F(ViewTest, APageCompletedDuringAnotherViewsStartUpActivatesEachViewOnce) {
-  host.player.SetTrack("C:\Music\first.mp3", "First", "Band", 1);
+  host.player.SetTrack("C:\\Music\\first.mp3", "First", "Band", 1);
   OpenViewAndWaitForFirstPage();
   HWND older = host.View();
   HWND player = host.PlayerWindow();
@@ -124,7 +124,7 @@ TEST_F(ViewTest, APageCompletedDuringAnotherViewsStartUpActivatesEachViewOnce) {
 
 // A second view given up at start-up leaves the first view's activation alone.
 TEST_F(ViewTest, AViewGivenUpAtStartUpLeavesTheOthersActivationAlone) {
-  host.player.SetTrack("C:\Music\first.mp3", "First", "Band", 1);
+  host.player.SetTrack("C:\\Music\\first.mp3", "First", "Band", 1);
   OpenViewAndWaitForFirstPage();
   HWND older = host.View();
 
@@ -134,7 +134,7 @@ TEST_F(ViewTest, AViewGivenUpAtStartUpLeavesTheOthersActivationAlone) {
   ASSERT_TRUE(host.PumpUntil([] { return fake_browser::LiveObjects() == 1; }, 20000))
       << "the given-up thread's control was not closed";
 
-  host.player.SetTrack("C:\Music\next.mp3", "Next", "Band", 2);
+  host.player.SetTrack("C:\\Music\\next.mp3", "Next", "Band", 2);
   host.SendToPlayer(WM_USER, 0, kNewTrack);
   ASSERT_TRUE(WaitForFakeLog(2, "event DocumentComplete"));
   EXPECT_TRUE(SubclassedOnce(older));
@@ -143,7 +143,7 @@ TEST_F(ViewTest, AViewGivenUpAtStartUpLeavesTheOthersActivationAlone) {
 // An older view whose start page was dropped because a newer view became
 // current first shows its page once it is current again.
 TEST_F(ViewTest, AnOlderViewGetsItsPageWhenItIsCurrentAgain) {
-  host.player.SetTrack("C:\Music\song.mp3", "Song", "Band", 3);
+  host.player.SetTrack("C:\\Music\\song.mp3", "Song", "Band", 3);
   HWND newer = nullptr;
   bool opened = false;
   // The newer view opens while the older one asks for the play state, so
