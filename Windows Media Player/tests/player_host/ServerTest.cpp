@@ -179,9 +179,10 @@ TEST_F(ShippedServer, AggregationOnlyThroughIUnknown) {
   EXPECT_EQ(server.CanUnloadNow(), S_OK);
 }
 
-// The entry routine accepts thread notifications (it switched them off, but
-// a caller may still send them) and answers TRUE.
-TEST_F(ShippedServer, EntryRoutineAnswersTrueForThreadNotifications) {
+// The shipped file's entry point (the runtime's, in front of the module's
+// DllMain, which tests/module calls itself) accepts thread notifications: they
+// were switched off, but a caller may still send them.
+TEST_F(ShippedServer, EntryPointAnswersTrueForThreadNotifications) {
   const BYTE *base = reinterpret_cast<const BYTE *>(server.Module());
   const auto *nt = reinterpret_cast<const IMAGE_NT_HEADERS32 *>(
       base + reinterpret_cast<const IMAGE_DOS_HEADER *>(base)->e_lfanew);
@@ -218,8 +219,8 @@ TEST_F(ShippedServer, HostWindowClassesBelongToTheDll) {
   EXPECT_NE(GetWindow(host, GW_CHILD), nullptr) << "the control's window inside the host window";
   control->Release();
   DestroyWindow(parent);
-  testing_support::PumpFor(50);
-  EXPECT_EQ(server.CanUnloadNow(), S_OK);
+  // Wine's control may let go of its last references on later messages.
+  EXPECT_TRUE(testing_support::PumpUntil([&] { return server.CanUnloadNow() == S_OK; }, 5000));
 }
 
 }  // namespace
