@@ -4,6 +4,7 @@
 
 #include "AddressSpace.h"
 #include "FakeBrowserApi.h"
+#include "ResourceCounts.h"
 #include "ViewFixture.h"
 
 namespace view_test {
@@ -17,7 +18,7 @@ constexpr DWORD kHandleSlack = 20;
 TEST_F(ViewTest, HundredOpenCloseCyclesLeaveNothingBehind) {
   OpenViewAndWaitForFirstPage();
   CloseViewAndWait();
-  const DWORD handles = winamp_host::Host::HandleCount();
+  const DWORD handles = testing_support::CountResources().handles;
 
   for (int cycle = 0; cycle < 100; ++cycle) {
     SCOPED_TRACE(cycle);
@@ -35,7 +36,7 @@ TEST_F(ViewTest, HundredOpenCloseCyclesLeaveNothingBehind) {
 
   // Every browser thread ended (CloseViewAndWait); Wine may keep a worker
   // thread of its own, so the process's thread count is not compared.
-  EXPECT_LE(winamp_host::Host::HandleCount(), handles + kHandleSlack);
+  EXPECT_LE(testing_support::CountResources().handles, handles + kHandleSlack);
   EXPECT_EQ(fake_browser::HeldSiteReferences(), 0);
 }
 
@@ -45,7 +46,7 @@ TEST_F(ViewTest, ThousandTrackStartsEachNavigateOnce) {
   fake_browser::ForceReadyState(4);
   ASSERT_NE(host.OpenView(), nullptr);
   ASSERT_TRUE(WaitForFakeLog(1, "IWebBrowser2::Navigate "));
-  const DWORD handles = winamp_host::Host::HandleCount();
+  const DWORD handles = testing_support::CountResources().handles;
   fake_browser::ClearLog();
 
   const int kTracks = 1000;
@@ -60,7 +61,7 @@ TEST_F(ViewTest, ThousandTrackStartsEachNavigateOnce) {
   ASSERT_EQ(addresses.size(), static_cast<size_t>(kTracks));
   EXPECT_EQ(addresses.back(), LyricsAddress("&player_version=5.9.2&t=Song%20999&musica=Song%20999&artista=Band"
                                             "&segundos=999"));
-  EXPECT_LE(winamp_host::Host::HandleCount(), handles + kHandleSlack);
+  EXPECT_LE(testing_support::CountResources().handles, handles + kHandleSlack);
 
   CloseViewAndWait();
   EXPECT_EQ(fake_browser::LiveObjects(), 0);
