@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "ITunesTitle.h"
+
 char buffer[MessageSize];
 
 namespace {
@@ -13,7 +15,7 @@ const u_short kPort = 6666;
 // second copy of ours holds it), so that the thread never spins.
 const DWORD kRetryPauseMs = 1000;
 
-bool iTunesRunning() { return FindWindowW(nullptr, L"iTunes") != nullptr; }
+bool iTunesRunning() { return FindWindowW(nullptr, kITunesTitle) != nullptr; }
 
 SOCKET openListener() {
   SOCKET listener = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);

@@ -4,7 +4,7 @@
 #include "UrlCheck.h"
 #include "forms/Uri.h"
 
-void getInformation(Form1 &f) {
+void getInformation(Corvella04::Form1 &f) {
   std::wstring text;
   // The lock is released before navigating: the server never waits on the
   // browser.
