@@ -206,7 +206,7 @@ TEST_F(SenderTest, TakenPortCostsLittleCpuAndIsServedOnceFree) {
   used_.push_back(9);
   StartCompanion();
   // The server thread starts before the loop's first pass.
-  ASSERT_TRUE(companion_.WaitForPasses(companion_.Panel(), 3, kStartMs));
+  ASSERT_TRUE(companion_.WaitForPasses(itunes_->Handle(), 3, kStartMs));
   EXPECT_FALSE(sender_.connect(1)) << "something listens on the taken port";
 
   const long pid = linuxProcessOf(Companion::ShippedPath());
