@@ -12,6 +12,6 @@ i686=build/i686
 trap 'testing/wine/testbed.sh down "$i686" >/dev/null 2>&1 || true' EXIT
 testing/wine/testbed.sh up "$i686"
 echo "== Winamp plugin"
-"$i686/wine-run-fake" "$i686/Winamp/tests/view/view_benchmark.exe" "${1:-1000}"
+"$i686/wine-run-fake" "$i686/Winamp/tests/view/winamp_view_benchmark.exe" "${1:-1000}"
 echo "== Media Player plug-in"
 "$i686/wine-run-fake" "$i686/Windows Media Player/tests/plugin/wmp_plugin_benchmark.exe" "${1:-1000}"

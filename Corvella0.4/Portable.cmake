@@ -19,6 +19,5 @@ if(WIN32)
   add_library(corvella_server STATIC
     "${CMAKE_CURRENT_LIST_DIR}/AddressServer.cpp"
     "${CMAKE_CURRENT_LIST_DIR}/SharedState.cpp")
-  target_compile_definitions(corvella_server PRIVATE _WIN32_WINNT=0x0601 WINVER=0x0601)
   target_link_libraries(corvella_server PUBLIC corvella_rules ws2_32 user32)
 endif()

@@ -1,7 +1,8 @@
 # quillo_deliverable(<target>): a file users install. It is linked without
 # debug sections, checked to import no mingw runtime DLL (players ship none),
 # and copied into dist/ at the top of the source tree by every build (target
-# <target>_dist), where the tests that exercise the shipped files find it.
+# <target>_dist), where the tests that exercise the shipped files find it
+# (quillo_uses_dist).
 set(QUILLO_DIST_DIR "${PROJECT_SOURCE_DIR}/dist")
 
 function(quillo_deliverable target)
@@ -22,4 +23,15 @@ function(quillo_deliverable target)
     COMMAND "${CMAKE_COMMAND}" -E copy_if_different "$<TARGET_FILE:${target}>" "${QUILLO_DIST_DIR}/"
     DEPENDS ${target}
     VERBATIM)
+endfunction()
+
+# quillo_uses_dist(<target> <deliverable> <macro>): <target> loads or runs the
+# shipped file of <deliverable> from dist/. <macro> is defined as that file's
+# path, dist/ is brought up to date before <target> is built, and the Wine tests
+# of <target> or of a program that links it are labelled `dist`.
+function(quillo_uses_dist target deliverable macro)
+  target_compile_definitions(${target} PRIVATE
+    ${macro}="${QUILLO_DIST_DIR}/$<TARGET_FILE_NAME:${deliverable}>")
+  add_dependencies(${target} ${deliverable}_dist)
+  set_property(TARGET ${target} APPEND PROPERTY QUILLO_USES_DIST ${deliverable})
 endfunction()

@@ -12,7 +12,7 @@ add_custom_command(
   COMMENT "Generating the tree item bitmap"
   VERBATIM)
 # One producer for every target that carries the resources.
-add_custom_target(quillo_star_bitmap DEPENDS ${QUILLO_STAR_BITMAP})
+add_custom_target(winamp_star_bitmap DEPENDS ${QUILLO_STAR_BITMAP})
 
 set_source_files_properties(${QUILLO_RESOURCE_DIR}/ml_quillo.rc PROPERTIES
   OBJECT_DEPENDS "${QUILLO_STAR_BITMAP};${QUILLO_RESOURCE_DIR}/ml_quillo.manifest;${QUILLO_RESOURCE_DIR}/resource.h"
@@ -20,5 +20,5 @@ set_source_files_properties(${QUILLO_RESOURCE_DIR}/ml_quillo.rc PROPERTIES
 
 function(quillo_add_resources target)
   target_sources(${target} PRIVATE ${QUILLO_RESOURCE_DIR}/ml_quillo.rc)
-  add_dependencies(${target} quillo_star_bitmap)
+  add_dependencies(${target} winamp_star_bitmap)
 endfunction()

@@ -28,7 +28,7 @@ endif()
 
 # quillo_wine_locale(<name>): builds the locale <language>.<charset> (e.g.
 # ja_JP.UTF-8) into the build tree, so that Wine can run a program in it
-# without the machine having it installed. Target quillo_locale_<name>.
+# without the machine having it installed. Target testing_locale_<name>.
 function(quillo_wine_locale name)
   string(REGEX MATCH "^([^.]+)\\.(.+)$" matched "${name}")
   if(NOT matched)
@@ -39,7 +39,7 @@ function(quillo_wine_locale name)
     COMMAND "${CMAKE_COMMAND}" -E make_directory "${CMAKE_BINARY_DIR}/locale"
     COMMAND localedef -i "${CMAKE_MATCH_1}" -f "${CMAKE_MATCH_2}" "${output}"
     COMMENT "Building locale ${name}")
-  add_custom_target(quillo_locale_${name} DEPENDS "${output}/LC_CTYPE")
+  add_custom_target(testing_locale_${name} DEPENDS "${output}/LC_CTYPE")
 endfunction()
 
 # quillo_wine_test(<target> [FAKE_BROWSER] [SITE_PROXY] [LOCALE <name>] [PROPERTIES <name> <value>...])
@@ -68,7 +68,7 @@ function(quillo_wine_test target)
   if(arg_FAKE_BROWSER)
     set_property(TARGET ${target} PROPERTY CROSSCOMPILING_EMULATOR "${QUILLO_WINE_RUN_FAKE}")
     # The prefix registers the fake before ctest runs: build it with the test.
-    add_dependencies(${target} fake_browser)
+    add_dependencies(${target} testing_fake_browser)
   else()
     set_property(TARGET ${target} PROPERTY CROSSCOMPILING_EMULATOR "${QUILLO_WINE_RUN_REAL}")
   endif()
@@ -78,12 +78,25 @@ function(quillo_wine_test target)
     list(APPEND properties RESOURCE_LOCK quillo_site_proxy)
   endif()
   if(arg_LOCALE)
-    if(NOT TARGET quillo_locale_${arg_LOCALE})
+    if(NOT TARGET testing_locale_${arg_LOCALE})
       quillo_wine_locale(${arg_LOCALE})
     endif()
-    add_dependencies(${target} quillo_locale_${arg_LOCALE})
+    add_dependencies(${target} testing_locale_${arg_LOCALE})
     list(APPEND properties ENVIRONMENT "QUILLO_WINE_LOCALE=${CMAKE_BINARY_DIR}/locale/${arg_LOCALE}")
   endif()
+
+  # Label `dist` the tests that load a shipped file (quillo_uses_dist), by
+  # themselves or through a library they link.
+  get_target_property(links ${target} LINK_LIBRARIES)
+  foreach(user IN ITEMS ${target} ${links})
+    if(TARGET ${user})
+      get_target_property(shipped ${user} QUILLO_USES_DIST)
+      if(shipped)
+        list(APPEND properties LABELS dist)
+        break()
+      endif()
+    endif()
+  endforeach()
 
   # NO_PRETTY_VALUES: a parameter's printed value (often bytes of a pointer)
   # stays out of the test's name, which is then the same in every build.

@@ -1,5 +1,5 @@
 #!/bin/sh
-# check-launcher.sh <launcher> <wine_launcher_probe.exe>
+# check-launcher.sh <launcher> <testing_wine_launcher_probe.exe>
 # A failed case keeps its report and status 1; a crash with a second thread
 # alive, whose emulated process may end with status 0, still fails.
 launcher=$1 probe=$2

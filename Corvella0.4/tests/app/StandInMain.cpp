@@ -1,4 +1,4 @@
-// itunes_standin.exe: the stand-in iTunes as a program of its own, for the
+// corvella_itunes_standin.exe: the stand-in iTunes as a program of its own, for the
 // screenshot and the benchmark. It opens its "iTunes" window, starts the
 // shipped companion beside it and reports on stdout:
 //   started in <ms> ms             from CreateProcess to both forms shown,

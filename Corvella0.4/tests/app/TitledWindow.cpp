@@ -1,4 +1,4 @@
-// titled_window.exe <title> <x> <y> <width> <height>: owns one visible
+// corvella_titled_window.exe <title> <x> <y> <width> <height>: owns one visible
 // top-level window with that title until the window is closed. Stands for
 // an unrelated program whose window has a title the companion looks for.
 #include <windows.h>

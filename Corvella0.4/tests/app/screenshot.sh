@@ -16,7 +16,7 @@ if [ "${1:-}" = --collapsed ]; then
   shift
 fi
 shot=$(realpath -m "${1:-corvella-shot.png}")
-standin=$i686/Corvella0.4/tests/app/itunes_standin.exe
+standin=$i686/Corvella0.4/tests/app/corvella_itunes_standin.exe
 testbed=$root/testing/wine/testbed.sh
 
 [ -f "$standin" ] || { echo "screenshot.sh: $standin not built; run ./build.sh" >&2; exit 1; }
