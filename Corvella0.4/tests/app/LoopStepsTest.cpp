@@ -15,6 +15,7 @@
 #include "FakeBrowserClient.h"
 #include "Form1.h"
 #include "LoopSteps.h"
+#include "PlainWindow.h"
 #include "Pump.h"
 #include "StartingConsole.h"
 #include "WinePath.h"
@@ -24,34 +25,6 @@ namespace {
 
 using Corvella04::CompactMode;
 using Corvella04::Form1;
-
-// A plain top-level window of this process, shown without taking the focus.
-class PlainWindow {
- public:
-  explicit PlainWindow(const wchar_t *title, const RECT &r = {300, 300, 500, 500}) {
-    static const ATOM atom = [] {
-      WNDCLASSW windowClass = {};
-      windowClass.lpfnWndProc = DefWindowProcW;
-      windowClass.hInstance = GetModuleHandleW(nullptr);
-      windowClass.lpszClassName = L"CorvellaTest.Plain";
-      return RegisterClassW(&windowClass);
-    }();
-    (void)atom;
-    window = CreateWindowExW(0, L"CorvellaTest.Plain", title, WS_POPUP, r.left, r.top,
-                             r.right - r.left, r.bottom - r.top, nullptr, nullptr,
-                             GetModuleHandleW(nullptr), nullptr);
-    ShowWindow(window, SW_SHOWNOACTIVATE);
-  }
-  ~PlainWindow() { Destroy(); }
-  HWND Handle() const { return window; }
-  void Destroy() {
-    if (window) DestroyWindow(window);
-    window = nullptr;
-  }
-
- private:
-  HWND window;
-};
 
 // A window handle that no longer names a window.
 HWND GoneWindow() {

@@ -3,32 +3,11 @@
 // The foreground is the whole display's: this test runs with no other test
 // beside it.
 #include "PlacementScene.h"
+#include "PlainWindow.h"
 
 namespace {
 
 using namespace placement_scene;
-
-// A window of the test's own that takes the focus, as another program would.
-class OtherProgramsWindow {
- public:
-  OtherProgramsWindow() {
-    static const ATOM atom = [] {
-      WNDCLASSW windowClass = {};
-      windowClass.lpfnWndProc = DefWindowProcW;
-      windowClass.hInstance = GetModuleHandleW(nullptr);
-      windowClass.lpszClassName = L"CorvellaTest.Other";
-      return RegisterClassW(&windowClass);
-    }();
-    (void)atom;
-    window = CreateWindowExW(0, L"CorvellaTest.Other", L"another program", WS_POPUP | WS_VISIBLE,
-                             300, 300, 200, 200, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
-  }
-  ~OtherProgramsWindow() { DestroyWindow(window); }
-  HWND Handle() const { return window; }
-
- private:
-  HWND window;
-};
 
 std::string Title(HWND window) {
   if (!window) return "(none)";
@@ -62,7 +41,7 @@ TEST_F(PlacementBesideITunes, ShowingFormStaysRightBehindITunesWithoutTakingTheF
 
   // Another program comes forward and keeps the focus; the panel stays
   // right behind iTunes.
-  OtherProgramsWindow other;
+  PlainWindow other(L"another program");
   SetForegroundWindow(other.Handle());
   ASSERT_EQ(GetForegroundWindow(), other.Handle());
   LetPassesGo();

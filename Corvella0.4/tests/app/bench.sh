@@ -2,8 +2,8 @@
 # Figures for the shipped Corvella0.4.exe under Wine (32-bit, emulated):
 #   start-up    from CreateProcess to both forms shown, over 5 starts
 #   idle cost   CPU time of the program over N seconds (default 60) beside
-#               an idle stand-in iTunes, read per thread from /proc (the
-#               emulated process's own GetProcessTimes under-reports); in
+#               an idle stand-in iTunes, read from /proc (the emulated
+#               process's own GetProcessTimes under-reports); in
 #               the same run, alternated with it twice, a bare baseline
 #               (corvella_bare_baseline.exe: two borderless windows of the
 #               forms' sizes, a 20 ms Sleep and message loop that looks for
@@ -62,23 +62,22 @@ trap cleanup EXIT
 # The emulated Windows program's Linux process: qemu-i386 running Wine's
 # loader with the program's path after it, in this run's own directory.
 pid_of() {
-  local proc program
-  for proc in /proc/[0-9]*; do
-    program=$( { tr '\0' '\n' <"$proc/cmdline" | sed -n 4p; } 2>/dev/null) || continue
-    case $program in *"${own##*/}\\$1") echo "${proc#/proc/}"; return 0 ;; esac
-  done
-  return 1
+  local match
+  # One grep over every command line: a loop of its own per process is slow
+  # on a busy machine.
+  match=$(grep -l -a -F -- "${own##*/}\\$1" /proc/[0-9]*/cmdline 2>/dev/null | head -1)
+  [ -n "$match" ] || return 1
+  match=${match#/proc/}
+  echo "${match%/cmdline}"
 }
 
-# utime + stime of every thread, in clock ticks.
+# utime + stime of the process, in clock ticks: all its threads, those that
+# have ended included (a sum over the live threads drops theirs).
 cpu_ticks() {
-  local stat total=0 fields
-  for stat in /proc/"$1"/task/*/stat; do
-    fields=$( { sed 's/.*) //' "$stat"; } 2>/dev/null) || continue
-    set -- $fields
-    total=$((total + ${12} + ${13}))
-  done
-  echo "$total"
+  local fields
+  fields=$(sed 's/.*) //' /proc/"$1"/stat)
+  set -- $fields
+  echo $((${12} + ${13}))
 }
 
 
@@ -92,7 +91,9 @@ idle() {
   local program=$1 pid p0 p1
   shift
   rm -f "$done_file"
-  "$i686/wine-run-real" "$standin" --companion "$own/$program" --hold-ms $(((seconds + 10) * 1000)) \
+  # Emptied before the stand-in starts: the earlier run's "ready" must not count.
+  : >"$log"
+  "$i686/wine-run-real" "$standin" --companion "$own/$program" --hold-ms $(((seconds + 120) * 1000)) \
     --until-file "$done_file" "$@" >"$log" 2>&1 &
   standin_pid=$!
   for _ in $(seq 1200); do
@@ -104,6 +105,7 @@ idle() {
   pid=$(pid_of "$program") || { echo "bench.sh: the process of $program not found" >&2; exit 1; }
   p0=$(cpu_ticks "$pid")
   sleep "$seconds"
+  [ -r /proc/"$pid"/stat ] || { echo "bench.sh: $program ended early" >&2; cat "$log" >&2; exit 1; }
   p1=$(cpu_ticks "$pid")
   touch "$done_file"
   wait "$standin_pid" || true
