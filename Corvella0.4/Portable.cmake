@@ -2,9 +2,6 @@
 # the address check, the received-text rule), built natively for unit tests
 # and for Windows; and, on Windows, the loopback address server.
 
-set(FALLBACK_HOST "quillo.example" CACHE STRING
-  "Host of the page the companion shows for a text that is no http address")
-
 add_library(corvella_rules STATIC
   "${CMAKE_CURRENT_LIST_DIR}/Placement.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/ReceivedText.cpp"

@@ -1,44 +1,50 @@
 #include "PageAddress.h"
 
-#include <locale>
-#include <sstream>
-
 #include "FileNameFromPath.h"
 #include "PluginVersion.h"
 #include "UrlEncode.h"
 
 namespace pages {
-namespace {
 
-// The plug-in version is written as a number: the classic locale keeps its
-// decimal point a dot whatever locale the player's process has set.
-std::ostringstream AddressStream() {
-  std::ostringstream url;
-  url.imbue(std::locale::classic());
+// Plain appends: a string stream would consult the process's locale, and
+// formatting through it changes the C runtime's locale for a moment.
+std::string TrackPageAddress(const std::string &host, const MediaTexts &media,
+                             const std::string &playerVersion, const LeadBytes &leads) {
+  const std::string fileName = FileNameFromPath(media.urlMedia, leads);
+  // Room for the usual case, in one allocation: encoding at most triples a
+  // value but for the rare double-byte or Latin-1 letters.
+  std::string url;
+  url.reserve(128 + host.size() + media.duracaoMedia.size() + playerVersion.size() +
+              3 * (fileName.size() + media.nomeMedia.size() + media.tituloMedia.size() + media.artistaMedia.size()));
+  url += "http://";
+  url += host;
+  url += "/winamp.php?a=";
+  AppendUrlEncoded(url, fileName, leads);
+  url += "&t=";
+  AppendUrlEncoded(url, media.nomeMedia, leads);
+  url += "&segundos=";
+  url += media.duracaoMedia;
+  url += "&musica=";
+  AppendUrlEncoded(url, media.tituloMedia, leads);
+  url += "&artista=";
+  AppendUrlEncoded(url, media.artistaMedia, leads);
+  url += "&player=wmp&player_version=";
+  url += playerVersion;
+  url += "&plugin_version=";
+  url += PluginVersion;
   return url;
 }
 
-}  // namespace
-
-std::string TrackPageAddress(const std::string &host, const MediaTexts &media,
-                             const std::string &playerVersion) {
-  std::ostringstream url = AddressStream();
-  url << "http://" << host << "/winamp.php"
-      << "?a=" << UrlEncode(FileNameFromPath(media.urlMedia))
-      << "&t=" << UrlEncode(media.nomeMedia)
-      << "&segundos=" << media.duracaoMedia
-      << "&musica=" << UrlEncode(media.tituloMedia)
-      << "&artista=" << UrlEncode(media.artistaMedia)
-      << "&player=wmp&player_version=" << playerVersion
-      << "&plugin_version=" << PluginVersion;
-  return url.str();
-}
-
 std::string HomePageAddress(const std::string &host, const std::string &playerVersion) {
-  std::ostringstream url = AddressStream();
-  url << "http://" << host << "/winamp_home.php?player=wmp&plugin_version=" << PluginVersion
-      << "&player=wmp&player_version=" << playerVersion;
-  return url.str();
+  std::string url;
+  url.reserve(96 + host.size() + playerVersion.size());
+  url += "http://";
+  url += host;
+  url += "/winamp_home.php?player=wmp&plugin_version=";
+  url += PluginVersion;
+  url += "&player=wmp&player_version=";
+  url += playerVersion;
+  return url;
 }
 
 }  // namespace pages

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "LeadBytes.h"
+
 namespace pages {
 
 // What the player reports of its current media item.
@@ -18,8 +20,9 @@ struct MediaTexts {
 
 // The lyrics page of a media item. The file name, name, title and artist are
 // percent-encoded; the duration and the player's version go in as they are.
+// leads: those of the code page the texts are in.
 std::string TrackPageAddress(const std::string &host, const MediaTexts &media,
-                             const std::string &playerVersion);
+                             const std::string &playerVersion, const LeadBytes &leads);
 
 // The home page for plug-ins; the player's version goes in as it is.
 std::string HomePageAddress(const std::string &host, const std::string &playerVersion);

@@ -3,7 +3,8 @@
 
 namespace pages {
 
-// A number, written in the stream's default notation: "1.3".
-inline constexpr double PluginVersion = 1.3;
+// Text, not a number: formatting a number would depend on the process's
+// locale (and pull the C++ locale machinery into the DLL).
+inline constexpr char PluginVersion[] = "1.3";
 
 }  // namespace pages

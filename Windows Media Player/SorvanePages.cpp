@@ -12,54 +12,72 @@
 namespace {
 
 // An attribute of the media item as 8-bit text; empty when the player has none.
-std::string ItemInfo(IWMPMedia *media, const wchar_t *attribute) {
+std::string ItemInfo(IWMPMedia *media, const wchar_t *attribute, const pages::ThreadCodePage &codePage) {
   ComBstr name(attribute);
   ComBstr value;
   media->getItemInfo(name, value.Receive());
-  return pages::AnsiFromPlayerText(value);
+  return codePage.Ansi(value);
 }
 
-std::string PlayerVersion(IWMPCore *core) {
+std::string PlayerVersion(IWMPCore *core, const pages::ThreadCodePage &codePage) {
   ComBstr version;
   core->get_versionInfo(version.Receive());
-  return pages::AnsiFromPlayerText(version);
+  return codePage.Ansi(version);
 }
 
 }  // namespace
 
-std::string CSorvane::FileNameFromPath(const std::string &path) { return pages::FileNameFromPath(path); }
-
-std::string CSorvane::UrlEncode(const std::string &text) { return pages::UrlEncode(text); }
-
-// Only the current media item decides anything: a query that fails leaves its
-// value empty and the address is built all the same.
-void CSorvane::ShowTrackPage() {
-  ComPtr<IWMPMedia> media;
-  HRESULT hr = m_spCore->get_currentMedia(media.Receive());
-  if (FAILED(hr) || !media) {
-    ShowHomePage();
-    return;
-  }
-  pages::MediaTexts texts;
-  ComBstr name;
-  media->get_name(name.Receive());
-  texts.nomeMedia = pages::AnsiFromPlayerText(name);
-  texts.urlMedia = ItemInfo(media, L"SourceURL");
-  texts.artistaMedia = ItemInfo(media, L"Artist");
-  texts.tituloMedia = ItemInfo(media, L"Title");
-  texts.duracaoMedia = ItemInfo(media, L"Duration");
-  std::string playerVersion = PlayerVersion(m_spCore);
-  media.Reset();
-  Navigate(pages::TrackPageAddress(SiteHost(), texts, playerVersion));
+std::string CSorvane::FileNameFromPath(const std::string &path) {
+  return pages::FileNameFromPath(path, pages::ThreadCodePage().Leads());
 }
 
-void CSorvane::ShowHomePage() { Navigate(pages::HomePageAddress(SiteHost(), PlayerVersion(m_spCore))); }
+std::string CSorvane::UrlEncode(const std::string &text) {
+  return pages::UrlEncode(text, pages::ThreadCodePage().Leads());
+}
+
+// Only the current media item decides anything: a query that fails leaves its
+// value empty and the address is built all the same. An address that cannot
+// be built (its memory cannot be had) is not navigated to; nothing thrown may
+// reach the player, which would end.
+void CSorvane::ShowTrackPage() noexcept {
+  try {
+    ComPtr<IWMPMedia> media;
+    HRESULT hr = m_spCore->get_currentMedia(media.Receive());
+    if (FAILED(hr) || !media) {
+      ShowHomePage();
+      return;
+    }
+    const pages::ThreadCodePage codePage;
+    pages::MediaTexts texts;
+    ComBstr name;
+    media->get_name(name.Receive());
+    texts.nomeMedia = codePage.Ansi(name);
+    texts.urlMedia = ItemInfo(media, L"SourceURL", codePage);
+    texts.artistaMedia = ItemInfo(media, L"Artist", codePage);
+    texts.tituloMedia = ItemInfo(media, L"Title", codePage);
+    texts.duracaoMedia = ItemInfo(media, L"Duration", codePage);
+    std::string playerVersion = PlayerVersion(m_spCore, codePage);
+    media.Reset();
+    Navigate(pages::TrackPageAddress(SiteHost(), texts, playerVersion, codePage.Leads()), codePage);
+  } catch (...) {
+  }
+}
+
+void CSorvane::ShowHomePage() noexcept {
+  try {
+    const pages::ThreadCodePage codePage;
+    Navigate(pages::HomePageAddress(SiteHost(), PlayerVersion(m_spCore, codePage)), codePage);
+  } catch (...) {
+  }
+}
 
 // No flags, frame, post data or headers; the browser's answer changes nothing.
-void CSorvane::Navigate(const std::string &address) {
+void CSorvane::Navigate(const std::string &address, const pages::ThreadCodePage &codePage) {
   // The browser may run the player's messages while it navigates, and the
   // player may take the pane down meanwhile: this reference keeps it whole.
   ComPtr<IWebBrowser2> browser = m_spBrowser;
-  ComBstr url(pages::WideFromAnsi(address).c_str());
+  ComBstr url;
+  *url.Receive() = codePage.Bstr(address);
+  if (!url) return;  // no memory for it
   browser->Navigate(url, &m_varEmpty, &m_varEmpty, &m_varEmpty, &m_varEmpty);
 }

@@ -2,6 +2,8 @@
 // browser, and the pane's properties.
 #include <sorvane>
 
+#include <new>
+
 namespace {
 
 const wchar_t kBrowserControl[] = L"{8856F961-340A-11D0-A96B-00C04FD705A2}";
@@ -40,9 +42,11 @@ HRESULT CSorvane::Create(HWND parent, HWND *window) {
 
   RECT rcPos = {};
   GetClientRect(parent, &rcPos);
-  auto host = std::make_unique<CAxWindow>();
+  // Without memory for the window object there is no window: S_OK all the
+  // same, with a null handle.
+  std::unique_ptr<CAxWindow> host(new (std::nothrow) CAxWindow());
   // An empty title: the control is created below, not from the title.
-  if (host->Create(parent, rcPos, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, nullptr)) {
+  if (host && host->Create(parent, rcPos, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, nullptr)) {
     m_pWindow = std::move(host);
     m_pWindow->CreateControlEx(kBrowserControl, nullptr, nullptr, m_spBrowserUnknown.Receive());
   }

@@ -41,18 +41,35 @@ constexpr EscapeTable kEscapes;
 
 }  // namespace
 
-std::string UrlEncode(const std::string &text) {
+std::string UrlEncode(const std::string &text, const LeadBytes &leads) {
   std::string encoded;
   encoded.reserve(text.size() * 3);
-  for (char c : text) {
-    const char *escape = kEscapes.text[static_cast<unsigned char>(c)];
+  AppendUrlEncoded(encoded, text, leads);
+  return encoded;
+}
+
+void AppendUrlEncoded(std::string &out, const std::string &text, const LeadBytes &leads) {
+  static const char hex[] = "0123456789ABCDEF";
+  for (std::string::size_type i = 0; i < text.size(); ++i) {
+    const unsigned char byte = static_cast<unsigned char>(text[i]);
+    if (leads.Starts(text[i])) {
+      // Both bytes of the character; a lead byte that ends the text, alone.
+      for (std::string::size_type j = i; j < text.size() && j <= i + 1; ++j) {
+        const unsigned char part = static_cast<unsigned char>(text[j]);
+        out += '%';
+        out += hex[part >> 4];
+        out += hex[part & 0x0F];
+      }
+      ++i;
+      continue;
+    }
+    const char *escape = kEscapes.text[byte];
     if (escape[0] != '\0') {
-      encoded += escape;
+      out += escape;
     } else {
-      encoded += c;
+      out += text[i];
     }
   }
-  return encoded;
 }
 
 }  // namespace pages

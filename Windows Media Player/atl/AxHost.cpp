@@ -27,7 +27,13 @@ HRESULT CAxHost::Make(HWND window, const wchar_t *license, CAxHost **host) {
   if (FAILED(hr)) return hr;
   CAxHost *object = static_cast<CAxHost *>(made);
   object->window = window;
-  if (license) object->license = license;
+  // Called from a window procedure: nothing thrown may leave it.
+  try {
+    if (license) object->license = license;
+  } catch (...) {
+    static_cast<IAxHostWindow *>(object)->Release();
+    return E_OUTOFMEMORY;
+  }
   *host = object;
   return S_OK;
 }

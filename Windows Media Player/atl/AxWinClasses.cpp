@@ -25,7 +25,14 @@ LRESULT HostWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, 
       SetWindowLongPtrW(window, 0, reinterpret_cast<LONG_PTR>(host));
       int length = GetWindowTextLengthW(window);
       if (length > 0) {
-        std::wstring name(static_cast<size_t>(length) + 1, L'\0');
+        // A title too long to copy makes no window, as a control that cannot
+        // be created does: nothing thrown may leave a window procedure.
+        std::wstring name;
+        try {
+          name.assign(static_cast<size_t>(length) + 1, L'\0');
+        } catch (...) {
+          return -1;
+        }
         name.resize(static_cast<size_t>(GetWindowTextW(window, &name[0], length + 1)));
         if (FAILED(host->CreateControlEx(name.c_str(), nullptr, nullptr, nullptr))) return -1;
       }

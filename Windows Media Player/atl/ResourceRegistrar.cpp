@@ -39,7 +39,8 @@ HRESULT ModulePath(HMODULE module, std::wstring *path) {
 
 }  // namespace
 
-HRESULT ApplyRegistryResource(HMODULE module, UINT id, bool registering) {
+// Reached from the DLL's exports: nothing thrown may leave it.
+HRESULT ApplyRegistryResource(HMODULE module, UINT id, bool registering) noexcept try {
   std::wstring script, path;
   HRESULT hr = LoadScript(module, id, &script);
   if (FAILED(hr)) return hr;
@@ -48,4 +49,6 @@ HRESULT ApplyRegistryResource(HMODULE module, UINT id, bool registering) {
   registrar::Variables variables = {{L"MODULE", registrar::QuoteForScript(path)}};
   registrar::Win32RegistryBackend registry;
   return registrar::RunScript(script, variables, registry, registering);
+} catch (...) {
+  return E_OUTOFMEMORY;
 }

@@ -77,7 +77,9 @@ bool SiteStub::StartAsSiteProxy() {
 
 void SiteStub::Stop() {
   if (process_) {
-    InterlockedExchange(&shared_->quit, 1);
+    // The view is always mapped while a process runs; saying so spares GCC
+    // a false warning of a write through a null pointer.
+    if (shared_) InterlockedExchange(&shared_->quit, 1);
     if (WaitForSingleObject(process_, 5000) != WAIT_OBJECT_0) TerminateProcess(process_, 1);
     CloseHandle(process_);
     process_ = nullptr;

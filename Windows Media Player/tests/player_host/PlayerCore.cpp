@@ -168,6 +168,7 @@ HRESULT PlayerCore::get_playlistCollection(IWMPPlaylistCollection **) { return N
 HRESULT PlayerCore::get_versionInfo(BSTR *result) {
   log.Add(logName + " get_versionInfo");
   if (!result) return E_POINTER;
+  if (onVersionQuery) onVersionQuery();
   if (versionResult != S_OK) return versionResult;
   *result = SysAllocString(version.c_str());
   return S_OK;

@@ -10,6 +10,7 @@
 #include <olectl.h>
 #include <wmp.h>
 
+#include <functional>
 #include <string>
 
 #include "CallLog.h"
@@ -67,6 +68,8 @@ class PlayerCore : public IWMPCore, public IConnectionPointContainer {
   // The player's version; versionResult other than S_OK gives no text.
   std::wstring version = L"12.0.7601.24562";
   HRESULT versionResult = S_OK;
+  // Runs as the version is asked for, before it is answered.
+  std::function<void()> onVersionQuery;
 
   EventPoint &Point() { return point; }
   IWMPEvents *Sink() const { return point.Sink(); }

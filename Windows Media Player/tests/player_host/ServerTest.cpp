@@ -7,6 +7,7 @@
 #include <ole2.h>
 
 #include <map>
+#include <set>
 #include <string>
 
 #include "CountingOuter.h"
@@ -62,6 +63,35 @@ TEST_F(ShippedServer, ExportsTheFourFunctionsByNameAndOrdinal) {
               GetProcAddress(server.Module(), entry.first.c_str()))
         << entry.first;
   }
+}
+
+// Formatting through the C++ library's streams and locales makes the C
+// runtime switch the process's locale back and forth (setlocale), which
+// every thread of the player sees; that code is also most of a DLL's size.
+TEST_F(ShippedServer, ImportsNoLocaleSwitchAndStaysSmall) {
+  const BYTE *base = reinterpret_cast<const BYTE *>(server.Module());
+  const auto *dos = reinterpret_cast<const IMAGE_DOS_HEADER *>(base);
+  const auto *nt = reinterpret_cast<const IMAGE_NT_HEADERS32 *>(base + dos->e_lfanew);
+  const IMAGE_DATA_DIRECTORY &directory = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+  ASSERT_NE(directory.VirtualAddress, 0u);
+  std::set<std::string> imported;
+  for (const auto *module = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR *>(base + directory.VirtualAddress);
+       module->Name != 0; ++module) {
+    const auto *thunk = reinterpret_cast<const IMAGE_THUNK_DATA32 *>(base + module->OriginalFirstThunk);
+    for (; thunk->u1.AddressOfData != 0; ++thunk) {
+      if (IMAGE_SNAP_BY_ORDINAL32(thunk->u1.Ordinal)) continue;
+      imported.insert(reinterpret_cast<const char *>(
+          reinterpret_cast<const IMAGE_IMPORT_BY_NAME *>(base + thunk->u1.AddressOfData)->Name));
+    }
+  }
+  ASSERT_TRUE(imported.count("GetClientRect")) << "the import table was not read";
+  for (const char *name : {"setlocale", "_wsetlocale", "_configthreadlocale"})
+    EXPECT_EQ(imported.count(name), 0u) << name;
+
+  WIN32_FILE_ATTRIBUTE_DATA file = {};
+  ASSERT_TRUE(GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &file));
+  EXPECT_EQ(file.nFileSizeHigh, 0u);
+  EXPECT_LE(file.nFileSizeLow, 450u * 1024u);
 }
 
 TEST_F(ShippedServer, ClassObjectRequests) {

@@ -1,14 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <locale>
-#include <sstream>
 #include <string>
 
+#include "CodePages.h"
 #include "PageAddress.h"
 
 namespace {
 
 using pages::MediaTexts;
+
+const pages::LeadBytes kSingleByte = unit_test::SingleByte();
 
 const std::string kTrackPage = "http://lyrics.test/winamp.php";
 
@@ -45,7 +46,7 @@ TEST(TrackPageAddress, KeysInOrderWithTheirValues) {
        "&player=wmp&player_version=12.0 Full & Pro%20&plugin_version=1.3"},
   };
   for (const auto &c : cases) {
-    EXPECT_EQ(pages::TrackPageAddress("lyrics.test", c.media, c.playerVersion),
+    EXPECT_EQ(pages::TrackPageAddress("lyrics.test", c.media, c.playerVersion, kSingleByte),
               kTrackPage + c.expectedQuery)
         << "name: " << c.media.nomeMedia;
   }
@@ -64,7 +65,7 @@ TEST(TrackPageAddress, FileNameOfTheSource) {
   };
   for (const auto &c : cases) {
     const MediaTexts media{c.urlMedia, "x", "", "", ""};
-    const std::string address = pages::TrackPageAddress("lyrics.test", media, "");
+    const std::string address = pages::TrackPageAddress("lyrics.test", media, "", kSingleByte);
     EXPECT_EQ(address.substr(0, address.find("&t=x&")), kTrackPage + "?a=" + c.expectedA)
         << "source: " << c.urlMedia;
   }
@@ -74,11 +75,21 @@ TEST(TrackPageAddress, LongValuesAreKeptWhole) {
   const int kLetters = 20000;
   const MediaTexts media{std::string(kLetters, 'a') + "\\" + std::string(kLetters, '\xE9'),
                          Repeat("\xF1/", kLetters), "", std::string(kLetters, 'z'), ""};
-  EXPECT_EQ(pages::TrackPageAddress("lyrics.test", media, "1"),
+  EXPECT_EQ(pages::TrackPageAddress("lyrics.test", media, "1", kSingleByte),
             kTrackPage + "?a=" + Repeat("%C3%A9", kLetters) +
                 "&t=" + Repeat("%C3%B1%2F", kLetters) +
                 "&segundos=&musica=" + std::string(kLetters, 'z') +
                 "&artista=&player=wmp&player_version=1&plugin_version=1.3");
+}
+
+// Every encoded value, and the file name, is read in the code page given.
+TEST(TrackPageAddress, DoubleByteTextsInCodePage932) {
+  // "C:\表示.mp3", name and title "ソフト", artist "表".
+  const MediaTexts media{"C:\\\x95\x5C\x8E\xA6.mp3", "\x83\x5C\x83\x74\x83\x67", "\x95\x5C",
+                         "\x83\x5C\x83\x74\x83\x67", "60"};
+  EXPECT_EQ(pages::TrackPageAddress("lyrics.test", media, "12", unit_test::CodePage932()),
+            kTrackPage + "?a=%95%5C%8E%A6%2Emp3&t=%83%5C%83%74%83%67&segundos=60&musica=%83%5C%83%74%83%67"
+                         "&artista=%95%5C&player=wmp&player_version=12&plugin_version=1.3");
 }
 
 TEST(HomePageAddress, NamesThePlayerTwice) {
@@ -100,35 +111,6 @@ TEST(HomePageAddress, NamesThePlayerTwice) {
   for (const auto &c : cases) {
     EXPECT_EQ(pages::HomePageAddress(c.host, c.playerVersion), c.expected);
   }
-}
-
-// A process-wide locale whose decimal separator is a comma, as a host
-// program may set one.
-struct CommaDecimals : std::numpunct<char> {
-  char do_decimal_point() const override { return ','; }
-};
-
-class CommaLocale : public ::testing::Test {
- protected:
-  void SetUp() override {
-    previous_ = std::locale::global(std::locale(std::locale::classic(), new CommaDecimals));
-  }
-  void TearDown() override { std::locale::global(previous_); }
-
- private:
-  std::locale previous_;
-};
-
-TEST_F(CommaLocale, PluginVersionKeepsItsDot) {
-  std::ostringstream probe;
-  probe << 1.3;
-  ASSERT_EQ(probe.str(), "1,3") << "the process-wide locale did not take";
-
-  EXPECT_EQ(pages::TrackPageAddress("h", {}, "v"),
-            "http://h/winamp.php?a=&t=&segundos=&musica=&artista="
-            "&player=wmp&player_version=v&plugin_version=1.3");
-  EXPECT_EQ(pages::HomePageAddress("h", "v"),
-            "http://h/winamp_home.php?player=wmp&plugin_version=1.3&player=wmp&player_version=v");
 }
 
 }  // namespace

@@ -4,9 +4,12 @@
 #include <map>
 #include <string>
 
+#include "CodePages.h"
 #include "UrlEncode.h"
 
 namespace {
+
+const pages::LeadBytes kSingleByte = unit_test::SingleByte();
 
 std::string Bytes(std::initializer_list<unsigned char> bytes) {
   return std::string(bytes.begin(), bytes.end());
@@ -47,12 +50,12 @@ TEST(UrlEncode, EveryByteValueMatchesThePublishedTable) {
     const std::string byte(1, static_cast<char>(value));
     const auto found = escapes.find(static_cast<unsigned char>(value));
     const std::string expected = found != escapes.end() ? found->second : byte;
-    EXPECT_EQ(pages::UrlEncode(byte), expected) << "byte 0x" << std::hex << value;
+    EXPECT_EQ(pages::UrlEncode(byte, kSingleByte), expected) << "byte 0x" << std::hex << value;
     allBytes += byte;
     allExpected += expected;
   }
   // All 256 in one text (NUL included): each byte is encoded by itself, in order.
-  EXPECT_EQ(pages::UrlEncode(allBytes), allExpected);
+  EXPECT_EQ(pages::UrlEncode(allBytes, kSingleByte), allExpected);
 }
 
 std::string ByteRange(unsigned char first, unsigned char last) {
@@ -87,8 +90,37 @@ TEST(UrlEncode, PublishedExamples) {
       {Bytes({0xC3, 0xA7}), "%C3%83" + Bytes({0xA7})},
   };
   for (const auto &c : cases) {
-    EXPECT_EQ(pages::UrlEncode(c.input), c.expected) << "input: " << c.input;
+    EXPECT_EQ(pages::UrlEncode(c.input, kSingleByte), c.expected) << "input: " << c.input;
   }
+}
+
+// Code page 932: both bytes of a double-byte character are escaped, so that
+// no lead byte is left raw before a "%"; single bytes follow the table.
+TEST(UrlEncode, DoubleByteCharactersAreEscapedWhole) {
+  const pages::LeadBytes leads = unit_test::CodePage932();
+  const struct {
+    std::string input;
+    std::string expected;
+  } cases[] = {
+      // "ソフト": the trail byte of ソ is 0x5C, a backslash on its own.
+      {"\x83\x5C\x83\x74\x83\x67", "%83%5C%83%74%83%67"},
+      // "表示.mp3"
+      {"\x95\x5C\x8E\xA6.mp3", "%95%5C%8E%A6%2Emp3"},
+      // Lead bytes that the table lists as Latin-1 letters (0xE0, 0xE9) are
+      // escaped as they are, with their trail bytes.
+      {"\xE0\x40 \xE9\x5C", "%E0%40%20%E9%5C"},
+      // Half-width katakana (0xA1-0xDF) are single bytes: the table holds.
+      {"\xB1\xC9\xDB", "\xB1%C3%89%C3%9B"},
+      // ASCII around them is encoded as ever.
+      {"AC/DC \x82\xA0", "AC%2FDC%20%82%A0"},
+      // A lead byte that ends the text is escaped alone.
+      {"a\x83", "a%83"},
+  };
+  for (const auto &c : cases) {
+    EXPECT_EQ(pages::UrlEncode(c.input, leads), c.expected) << "input: " << c.input;
+  }
+  // The same bytes in a single-byte code page: each byte by the table.
+  EXPECT_EQ(pages::UrlEncode("\x83\x5C\x83\x74", kSingleByte), "\x83%5C\x83t");
 }
 
 }  // namespace
