@@ -21,8 +21,10 @@ extern CRITICAL_SECTION cs;
 
 // The server thread's body (for _beginthread; pParams is not read). Greets
 // each connection with "ok", sends nothing else, and hands every received text
-// over through buffer and flag. Connections are served one after another; the
-// thread ends once a hand-over or a closed connection finds no "iTunes" window.
+// over through buffer and flag. One connection is served at a time: a newly
+// arrived one replaces it (the older is closed), so a client that stays silent
+// never keeps a sender out. The thread ends once a hand-over or a closed
+// connection finds no "iTunes" window.
 void serverThread(void *pParams);
 
 // Puts what one receive delivered (count bytes of bufferaux) into buffer.

@@ -2,7 +2,6 @@
 // address.
 #include "LoopSteps.h"
 #include "UrlCheck.h"
-#include "forms/Uri.h"
 
 void getInformation(Corvella04::Form1 &f) {
   std::wstring text;
@@ -10,10 +9,5 @@ void getInformation(Corvella04::Form1 &f) {
   // browser.
   if (!takeWaitingText(text)) return;
   forms::Uri target;
-  // The address parser may refuse what the http check let through: that,
-  // too, is no address to show.
-  if (forms::Uri::TryCreate(chooseTarget(text), target) ||
-      forms::Uri::TryCreate(fallbackUrl(), target)) {
-    f.setUrl(target);
-  }
+  if (chooseTarget(text, target)) f.setUrl(target);
 }

@@ -7,6 +7,8 @@ add_library(corvella_rules STATIC
   "${CMAKE_CURRENT_LIST_DIR}/ReceivedText.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/UrlCheck.cpp")
 target_include_directories(corvella_rules PUBLIC "${CMAKE_CURRENT_LIST_DIR}")
+# The address rule is the forms layer's absolute address.
+target_link_libraries(corvella_rules PUBLIC corvella_forms_portable)
 
 # Each program that shows the fallback page defines FallbackHost() with
 #   quillo_text_setting(<target> FallbackHost "${FALLBACK_HOST}" FallbackHost.h)

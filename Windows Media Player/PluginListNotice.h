@@ -1,5 +1,7 @@
-// Tells running players that the set of installed plug-ins changed.
+// Tells running players that the set of installed plug-ins changed, so that
+// one already open lists (or drops) this plug-in without a restart.
 #pragma once
 
-// Posts "WMPlayer_PluginAddRemove" to every top-level window; waits for none.
+// Posted, not sent: a registration tool must not hang on a window that does
+// not answer, and every player window gets it whatever its process.
 void BroadcastPluginAddRemove();

@@ -6,8 +6,8 @@ const CLSID CLSID_Sorvane = {0x7669655C, 0x2100, 0x4E81, {0xBA, 0x65, 0x73, 0x25
 
 CSorvane::CSorvane() : m_dwAdviseCookie(0) {}
 
-// The members go in reverse order: the VARIANT, the browser, the connection
-// point, the core.
+// Nothing of its own to do: FinishRelease has already let the player go, and
+// what is left is owned by members that free themselves.
 CSorvane::~CSorvane() = default;
 
 const ComMapEntry *CSorvane::_GetEntries() {

@@ -11,90 +11,77 @@ bool IsHexDigit(wchar_t c) {
   return IsDigit(c) || (c >= L'a' && c <= L'f') || (c >= L'A' && c <= L'F');
 }
 
-bool IsHostCharacter(wchar_t c) {
-  return IsAsciiLetter(c) || IsDigit(c) || c == L'-' || c == L'.' || c == L'_' || c == L'~' ||
-         c > 0x9F;
+bool IsNameCharacter(wchar_t c) {
+  return IsAsciiLetter(c) || IsDigit(c) || c == L'-' || c == L'_' || c > 0x9F;
 }
 
-bool NamesHost(const std::wstring &scheme) {
-  return scheme == L"http" || scheme == L"https" || scheme == L"ftp";
-}
-
-bool ValidHost(const std::wstring &host) {
-  if (host.empty()) return false;
-  if (host.front() == L'[') {
-    if (host.size() < 3 || host.back() != L']') return false;
-    for (size_t i = 1; i + 1 < host.size(); ++i) {
-      wchar_t c = host[i];
-      if (!(IsHexDigit(c) || c == L':' || c == L'.')) return false;
+bool ValidName(const std::wstring &host) {
+  if (host.empty() || host.front() == L'.') return false;
+  for (size_t i = 0; i < host.size(); ++i) {
+    if (host[i] == L'.') {
+      if (host[i - 1] == L'.') return false;
+    } else if (!IsNameCharacter(host[i])) {
+      return false;
     }
-    return true;
   }
-  for (wchar_t c : host)
-    if (!IsHostCharacter(c)) return false;
   return true;
 }
 
-// "digits", at most 65535; an empty port means the scheme's own.
-bool ParsePort(const std::wstring &digits, int &port) {
-  if (digits.empty()) {
-    port = -1;
-    return true;
-  }
-  if (digits.size() > 5) return false;
-  int value = 0;
+bool ValidIpv6(const std::wstring &inside) {
+  if (inside.find(L':') == std::wstring::npos) return false;
+  for (wchar_t c : inside)
+    if (!(IsHexDigit(c) || c == L':' || c == L'.')) return false;
+  return true;
+}
+
+bool ValidPort(const std::wstring &digits) {
+  long value = 0;
   for (wchar_t c : digits) {
     if (!IsDigit(c)) return false;
     value = value * 10 + (c - L'0');
+    if (value > 65535) return false;
   }
-  if (value > 65535) return false;
-  port = value;
   return true;
+}
+
+// [userinfo@]host[:port]
+bool ValidAuthority(const std::wstring &authority) {
+  size_t at = authority.rfind(L'@');
+  const std::wstring hostPort = at == std::wstring::npos ? authority : authority.substr(at + 1);
+  size_t hostEnd;
+  bool hostValid;
+  if (!hostPort.empty() && hostPort.front() == L'[') {
+    size_t close = hostPort.find(L']');
+    if (close == std::wstring::npos) return false;
+    hostEnd = close + 1;
+    hostValid = ValidIpv6(hostPort.substr(1, close - 1));
+  } else {
+    hostEnd = hostPort.find(L':');
+    if (hostEnd == std::wstring::npos) hostEnd = hostPort.size();
+    hostValid = ValidName(hostPort.substr(0, hostEnd));
+  }
+  if (!hostValid) return false;
+  if (hostEnd == hostPort.size()) return true;
+  return hostPort[hostEnd] == L':' && ValidPort(hostPort.substr(hostEnd + 1));
 }
 
 }  // namespace
 
 bool Uri::TryCreate(const std::wstring &text, Uri &out) {
+  static const wchar_t kScheme[] = L"http://";
+  const size_t schemeLength = sizeof kScheme / sizeof kScheme[0] - 1;
+  if (text.size() < schemeLength) return false;
+  for (size_t i = 0; i < schemeLength; ++i) {
+    wchar_t c = text[i];
+    if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c - L'A' + L'a');
+    if (c != kScheme[i]) return false;
+  }
   for (wchar_t c : text)
     if (IsControl(c)) return false;
-
-  size_t colon = text.find(L':');
-  if (colon == std::wstring::npos || colon == 0 || !IsAsciiLetter(text[0])) return false;
-  std::wstring scheme;
-  for (size_t i = 0; i < colon; ++i) {
-    wchar_t c = text[i];
-    if (!(IsAsciiLetter(c) || IsDigit(c) || c == L'+' || c == L'-' || c == L'.')) return false;
-    scheme += (c >= L'A' && c <= L'Z') ? static_cast<wchar_t>(c - L'A' + L'a') : c;
-  }
-
-  Uri result;
-  if (NamesHost(scheme)) {
-    if (text.compare(colon + 1, 2, L"//") != 0) return false;
-    size_t start = colon + 3;
-    size_t end = text.find_first_of(L"/?#", start);
-    if (end == std::wstring::npos) end = text.size();
-    std::wstring authority = text.substr(start, end - start);
-    size_t at = authority.rfind(L'@');
-    if (at != std::wstring::npos) authority.erase(0, at + 1);
-    std::wstring hostPart = authority;
-    std::wstring portPart;
-    // A colon after the host (or after an IPv6 address's bracket) starts the port.
-    size_t portColon = authority.rfind(L':');
-    size_t bracket = authority.rfind(L']');
-    if (portColon != std::wstring::npos &&
-        (bracket == std::wstring::npos || portColon > bracket)) {
-      hostPart = authority.substr(0, portColon);
-      portPart = authority.substr(portColon + 1);
-    }
-    if (!ValidHost(hostPart) || !ParsePort(portPart, result.port)) return false;
-    result.host = hostPart;
-  } else if (colon + 1 == text.size()) {
-    return false;
-  }
-
-  result.text = text;
-  result.scheme = scheme;
-  out = result;
+  size_t end = text.find_first_of(L"/?#", schemeLength);
+  if (end == std::wstring::npos) end = text.size();
+  if (!ValidAuthority(text.substr(schemeLength, end - schemeLength))) return false;
+  out.text = text;
   return true;
 }
 

@@ -1,5 +1,5 @@
-// The module's class table: one entry per creatable class, ended by an entry
-// whose every field is zero.
+// The module's class table: one entry per creatable class. The zero entry
+// that ends it lets the module walk a plain array it did not size itself.
 #pragma once
 
 #include <windows.h>
@@ -14,12 +14,20 @@ struct ClassTableEntry {
 
   const CLSID *clsid;
   RegistryHook updateRegistry;
-  Creator createClassObject;   // called with createInstance as its data
+  // Called with createInstance as its data, so that one class factory type
+  // serves every class.
+  Creator createClassObject;
   Creator createInstance;      // data: the outer object's IUnknown, or null
-  IUnknown *classObject;       // cached from the first request until termination
-  DWORD registrationCookie;    // 0: class objects are never registered with COM by the module
+  // Cached from the first request until termination, so that every request
+  // meets the same factory and its server locks.
+  IUnknown *classObject;
+  // Stays 0: an in-process server hands its class objects out through
+  // DllGetClassObject and never registers them with COM.
+  DWORD registrationCookie;
   DescriptionFunction description;
-  CategoryMapFunction categoryMap;  // component categories are not supported: must be null
+  // Must be null: registration refuses a class that would join component
+  // categories rather than leave them out silently.
+  CategoryMapFunction categoryMap;
   ObjectMainHook objectMain;
 
   // The entry of class T (a CComCoClass with a static UpdateRegistryFromScript).

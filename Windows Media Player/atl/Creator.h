@@ -6,10 +6,11 @@
 
 #include <new>
 
-// The order is fixed: allocation and constructors (the wrapper takes its
-// module lock), creation data, ConstructionAddRef, FinishConstruction,
-// ConstructionRelease, then QueryInterface. Anything but S_OK on the way
-// deletes the object again.
+// FinishConstruction runs inside an AddRef/Release pair so that a hook which
+// hands out and takes back a reference to the object cannot delete it half
+// made. QueryInterface comes last, when the object is whole; anything but
+// S_OK on the way deletes it again, so a caller never receives a half-made
+// object. Allocation does not throw: a COM caller gets E_OUTOFMEMORY.
 template <class T>
 struct CComCreator {
   static HRESULT WINAPI CreateInstance(void *data, REFIID iid, void **result) {

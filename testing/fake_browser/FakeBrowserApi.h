@@ -80,4 +80,8 @@ FAKE_BROWSER_API HRESULT __cdecl FakeBrowser_FireEvent(DISPID id, VARIANTARG *ar
 // While held (nonzero), every new object's creation waits, on the creating
 // thread, until it is released (0) or a minute has passed.
 FAKE_BROWSER_API void __cdecl FakeBrowser_HoldCreation(int hold);
+
+// While held (nonzero), every Navigate and Navigate2 call, once logged, waits
+// on the calling thread until it is released (0) or a minute has passed.
+FAKE_BROWSER_API void __cdecl FakeBrowser_HoldNavigation(int hold);
 }

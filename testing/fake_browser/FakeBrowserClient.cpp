@@ -115,6 +115,10 @@ void HoldCreation(bool hold) {
   if (auto f = Function<decltype(&FakeBrowser_HoldCreation)>("FakeBrowser_HoldCreation")) f(hold ? 1 : 0);
 }
 
+void HoldNavigation(bool hold) {
+  if (auto f = Function<decltype(&FakeBrowser_HoldNavigation)>("FakeBrowser_HoldNavigation")) f(hold ? 1 : 0);
+}
+
 std::vector<std::string> LinesWith(const std::string &text) {
   std::vector<std::string> found;
   for (const std::string &line : Log())

@@ -36,6 +36,7 @@ HRESULT FollowLink(const wchar_t *url);
 HRESULT ShowAlert(const wchar_t *text);
 HRESULT FireEvent(DISPID id, VARIANTARG *args, UINT count);
 void HoldCreation(bool hold);
+void HoldNavigation(bool hold);
 
 // Lines of the log that contain text, in order.
 std::vector<std::string> LinesWith(const std::string &text);

@@ -452,6 +452,11 @@ STDMETHODIMP FakeBrowser::Navigate2(VARIANT *url, VARIANT *flags, VARIANT *targe
 
 HRESULT FakeBrowser::StartNavigation(const std::string &line, const std::wstring &address) {
   Log(line);
+  if (InterlockedCompareExchange(&navigationHeld, 0, 0)) {
+    Log("navigation held");
+    WaitForSingleObject(navigationReleased, 60000);
+    Log("navigation released");
+  }
   const LONG navigation = ++navigation_;  // supersedes any pending completion
   url_ = address;
   readyState_ = READYSTATE_LOADING;

@@ -17,6 +17,8 @@ volatile LONG serverLocks = 0;
 HMODULE module = nullptr;
 volatile LONG creationHeld = 0;
 HANDLE creationReleased = nullptr;
+volatile LONG navigationHeld = 0;
+HANDLE navigationReleased = nullptr;
 
 namespace {
 

@@ -33,6 +33,9 @@ extern HMODULE module;
 // FakeBrowser_HoldCreation: while held, creation waits for the event.
 extern volatile LONG creationHeld;
 extern HANDLE creationReleased;
+// FakeBrowser_HoldNavigation: while held, Navigate waits for the event.
+extern volatile LONG navigationHeld;
+extern HANDLE navigationReleased;
 
 std::string Utf8(const wchar_t *text, int length = -1);
 std::string HResult(HRESULT hr);  // "0x80004001"

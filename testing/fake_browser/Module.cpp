@@ -75,6 +75,15 @@ HRESULT FireOnLatest(DISPID event, const wchar_t *url, int status) {
   return SendToLatest(FakeBrowser::kFire, reinterpret_cast<LPARAM>(&request));
 }
 
+// A hold: the flag that callers test, and the event they wait on while it is set.
+void SetHeld(volatile LONG &held, HANDLE released, int hold) {
+  InterlockedExchange(&held, hold ? 1 : 0);
+  if (hold)
+    ResetEvent(released);
+  else
+    SetEvent(released);
+}
+
 }  // namespace
 
 extern "C" {
@@ -83,6 +92,7 @@ BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
   if (reason == DLL_PROCESS_ATTACH) {
     module = instance;
     creationReleased = CreateEventW(nullptr, TRUE, TRUE, nullptr);
+    navigationReleased = CreateEventW(nullptr, TRUE, TRUE, nullptr);
     DisableThreadLibraryCalls(instance);
     FakeBrowser::RegisterClasses(instance);
   } else if (reason == DLL_PROCESS_DETACH) {
@@ -156,12 +166,8 @@ HRESULT __cdecl FakeBrowser_FireEvent(DISPID id, VARIANTARG *args, UINT count) {
   return SendToLatest(FakeBrowser::kFireRaw, reinterpret_cast<LPARAM>(&event));
 }
 
-void __cdecl FakeBrowser_HoldCreation(int hold) {
-  InterlockedExchange(&creationHeld, hold ? 1 : 0);
-  if (hold)
-    ResetEvent(creationReleased);
-  else
-    SetEvent(creationReleased);
-}
+void __cdecl FakeBrowser_HoldCreation(int hold) { SetHeld(creationHeld, creationReleased, hold); }
+
+void __cdecl FakeBrowser_HoldNavigation(int hold) { SetHeld(navigationHeld, navigationReleased, hold); }
 
 }  // extern "C"

@@ -15,6 +15,7 @@
 #include "Expected.h"
 #include "ITunesWindow.h"
 #include "LinuxProcess.h"
+#include "PassEnds.h"
 #include "Pump.h"
 #include "SenderProcess.h"
 #include "SiteStub.h"
@@ -167,6 +168,28 @@ TEST_F(SenderTest, ClientsThatLeaveAreFollowedByTheNext) {
   EXPECT_EQ(SendAndFetch(3, withNul(Address("/three")), site_), Get("/three"));
 }
 
+TEST_F(SenderTest, NewestClientReplacesTheServedOne) {
+  StartCompanion();
+  // A client that connects and stays silent keeps no sender out.
+  ConnectGreeted(1);
+  used_.push_back(2);
+  ASSERT_TRUE(sender_.connect(2));
+  const SenderProcess::Read greeting = sender_.read(2, 2, kFetchMs);
+  EXPECT_EQ(greeting.bytes, "ok") << "ended " << greeting.end;
+  EXPECT_EQ(SendAndFetch(2, withNul(Address("/after-a-silent-client")), site_),
+            Get("/after-a-silent-client"));
+  EXPECT_NE(sender_.read(1, 1, kFetchMs).end, "timeout") << "the silent client is still open";
+
+  // A sender that reconnects is served on its new connection; what it sends
+  // on the old one shows no more.
+  ConnectGreeted(3);
+  EXPECT_NE(sender_.read(2, 1, kFetchMs).end, "timeout") << "the replaced sender is still open";
+  sender_.send(2, withNul(Address("/from-the-replaced-one")));
+  EXPECT_EQ(SendAndFetch(3, withNul(Address("/newest")), site_), Get("/newest"));
+  for (const std::string &line : site_.Requests())
+    EXPECT_NE(line, Get("/from-the-replaced-one"));
+}
+
 TEST_F(SenderTest, TextThatIsNoHttpAddressShowsTheFallbackPage) {
   // The fallback page is on a named host: the bed's site proxy brings its
   // request here.
@@ -205,8 +228,10 @@ TEST_F(SenderTest, TakenPortCostsLittleCpuAndIsServedOnceFree) {
   ASSERT_TRUE(sender_.bind(9, 6666)) << "port 6666 is in use already";
   used_.push_back(9);
   StartCompanion();
-  // The server thread starts before the loop's first pass.
-  ASSERT_TRUE(companion_.WaitForPasses(itunes_->Handle(), 3, kStartMs));
+  // The server thread starts before the loop's first pass: once a pass has
+  // ended, it is among the program's threads.
+  PassEnds ends(itunes_->Handle(), companion_.Panel());
+  ASSERT_TRUE(ends.Next(kStartMs)) << "the loop ends no pass";
   EXPECT_FALSE(sender_.connect(1)) << "something listens on the taken port";
 
   const long pid = linuxProcessOf(Companion::ShippedPath());

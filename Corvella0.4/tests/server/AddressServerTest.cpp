@@ -205,26 +205,104 @@ TEST_F(AddressServerTest, ShortTextAfterALongerOneShowsNoStaleTail) {
   EXPECT_TRUE(waitForBuffer("http://h/s2"));
 }
 
-TEST_F(AddressServerTest, ClientsAreServedOneAfterAnother) {
+TEST_F(AddressServerTest, NewestClientReplacesTheServedOne) {
   startServer();
+  // A client that stays silent keeps no one out: the next one is greeted at
+  // once, and the silent one is closed.
   connectGreeted(1);
-  ASSERT_TRUE(sender_.send(1, std::string("http://h/one\0", 13)));
-  EXPECT_EQ(takeText(), L"http://h/one");
-
-  // A second client waits in the backlog, ungreeted, while the first is served.
   ASSERT_TRUE(sender_.connect(2));
-  expectNothingMore(2, 1000);
-  sender_.close(1);
-  SenderProcess::Read greeting = sender_.read(2, 2, 5000);
+  SenderProcess::Read greeting = sender_.read(2, 2, 2000);
   EXPECT_EQ(greeting.bytes, kOk);
+  SenderProcess::Read replaced = sender_.read(1, 1, 5000);
+  EXPECT_EQ(replaced.bytes, "");
+  EXPECT_NE(replaced.end, "timeout") << "the replaced client is still open";
   ASSERT_TRUE(sender_.send(2, std::string("http://h/two\0", 13)));
   EXPECT_EQ(takeText(), L"http://h/two");
 
-  // One that went away with a reset is followed by the next as well.
-  sender_.abort(2);
+  // One that sends stays served, until a newer one comes.
+  ASSERT_TRUE(sender_.send(2, std::string("http://h/two-again\0", 19)));
+  EXPECT_EQ(takeText(), L"http://h/two-again");
   connectGreeted(3);
+  EXPECT_NE(sender_.read(2, 1, 5000).end, "timeout") << "the replaced sender is still open";
   ASSERT_TRUE(sender_.send(3, std::string("http://h/three\0", 15)));
   EXPECT_EQ(takeText(), L"http://h/three");
+
+  // One that went away, closed or reset, is followed by the next as well.
+  sender_.close(3);
+  connectGreeted(1);
+  ASSERT_TRUE(sender_.send(1, std::string("http://h/one\0", 13)));
+  EXPECT_EQ(takeText(), L"http://h/one");
+  sender_.abort(1);
+  connectGreeted(2);
+  ASSERT_TRUE(sender_.send(2, std::string("http://h/last\0", 14)));
+  EXPECT_EQ(takeText(), L"http://h/last");
+}
+
+// accept as this process calls it, through its import table.
+extern "C" SOCKET(WSAAPI *importedAccept)(SOCKET, sockaddr *, int *) __asm__("__imp__accept@12");
+
+// Replaces this process's accept while it lives: the next `failures` calls
+// wait for a queued client and fail with `error`, leaving it queued; later
+// calls are the real accept.
+class FailingAccept {
+ public:
+  FailingAccept(int failures, int error) {
+    real_ = importedAccept;
+    failures_ = failures;
+    error_ = error;
+    patch(&FailingAccept::accept);
+  }
+  ~FailingAccept() { patch(real_); }
+  static int calls() { return calls_; }
+
+ private:
+  using Accept = SOCKET(WSAAPI *)(SOCKET, sockaddr *, int *);
+
+  static SOCKET WSAAPI accept(SOCKET s, sockaddr *address, int *length) {
+    ++calls_;
+    if (failures_ > 0) {
+      --failures_;
+      // Fails only once a client is queued, as a client that reset there.
+      fd_set queued;
+      FD_ZERO(&queued);
+      FD_SET(s, &queued);
+      select(0, &queued, nullptr, nullptr, nullptr);
+      WSASetLastError(error_);
+      return INVALID_SOCKET;
+    }
+    return real_(s, address, length);
+  }
+
+  static void patch(Accept with) {
+    DWORD old;
+    VirtualProtect(&importedAccept, sizeof importedAccept, PAGE_READWRITE, &old);
+    importedAccept = with;
+    VirtualProtect(&importedAccept, sizeof importedAccept, old, &old);
+  }
+
+  static Accept real_;
+  static std::atomic<int> failures_;
+  static std::atomic<int> calls_;
+  static int error_;
+};
+
+FailingAccept::Accept FailingAccept::real_ = nullptr;
+std::atomic<int> FailingAccept::failures_{0};
+std::atomic<int> FailingAccept::calls_{0};
+int FailingAccept::error_ = 0;
+
+TEST_F(AddressServerTest, FailedAcceptOfAResetClientKeepsTheQueuedOneWaiting) {
+  // As Windows reports a queued client that reset before it was accepted.
+  FailingAccept failing(1, WSAECONNRESET);
+  startServer();
+  // The connection made while the port is listening is the one greeted: the
+  // listener was not closed under it.
+  ASSERT_TRUE(PumpUntil([&] { return sender_.connect(1); }, 15000)) << "no connection to 127.0.0.1:6666";
+  SenderProcess::Read greeting = sender_.read(1, 2, 2000);
+  EXPECT_EQ(greeting.bytes, kOk) << "ended " << greeting.end;
+  EXPECT_EQ(FailingAccept::calls(), 2);
+  ASSERT_TRUE(sender_.send(1, std::string("http://h/after-a-reset\0", 23)));
+  EXPECT_EQ(takeText(), L"http://h/after-a-reset");
 }
 
 TEST_F(AddressServerTest, TakenPortCostsLittleCpuAndIsBoundOnceFree) {

@@ -241,17 +241,18 @@ TEST_F(HostWindow, HostsTheSystemBrowserControl) {
   ASSERT_EQ(browser.QueryFrom(control), S_OK);
   HWND shown = GetWindow(window.m_hWnd, GW_CHILD);
   ASSERT_NE(shown, nullptr) << "the control's window is a child of the host window";
-  testing_support::PumpFor(50);
   MoveWindow(window.m_hWnd, 0, 0, 300, 200, TRUE);
-  RECT area;
-  GetWindowRect(shown, &area);
-  EXPECT_EQ(area.right - area.left, 300);
-  EXPECT_EQ(area.bottom - area.top, 200);
+  RECT area = {};
+  EXPECT_TRUE(testing_support::PumpUntil(
+      [&] { return GetWindowRect(shown, &area) && area.right - area.left == 300 && area.bottom - area.top == 200; },
+      5000))
+      << "the control's window is " << area.right - area.left << " x " << area.bottom - area.top;
   window.DestroyWindow();
   browser.Reset();
   control.Reset();
-  testing_support::PumpFor(50);
-  EXPECT_EQ(TestModule().GetLockCount(), locksBefore);
+  // Wine's control may let go of its last references on later messages.
+  EXPECT_TRUE(testing_support::PumpUntil([&] { return TestModule().GetLockCount() == locksBefore; }, 5000))
+      << TestModule().GetLockCount() << " locks, " << locksBefore << " before";
 }
 
 }  // namespace

@@ -181,7 +181,7 @@ TEST(LayerClassObject, ThreadsAskingAtOnceShareOneObject) {
     threads[i] = CreateThread(nullptr, 0, AskRepeatedly, &asking[i], 0, nullptr);
   }
   SetEvent(start);
-  WaitForMultipleObjects(4, threads, TRUE, 60000);
+  ASSERT_EQ(WaitForMultipleObjects(4, threads, TRUE, 60000), WAIT_OBJECT_0) << "the threads did not end";
   for (HANDLE thread : threads) CloseHandle(thread);
   CloseHandle(start);
   for (const AskingThread &thread : asking) {
@@ -214,12 +214,47 @@ TEST(LayerModule, TermReleasesClassObjectsThenRunsTermFunctionsOnce) {
   EXPECT_EQ(CProbe::events.size(), 4u);
 }
 
-TEST(LayerModule, RegistrationRunsEachClassHookInTableOrder) {
+// A second class for a table of two: only its hooks matter (its creators
+// are CProbe's).
+const CLSID CLSID_SecondProbe = {0x3C1E7A52, 0x95B4, 0x4D0F, {0x8E, 0x61, 0x0B, 0x7D, 0x2A, 0x44, 0x91, 0xC3}};
+
+struct SecondProbe {
+  using ClassFactoryCreator = CProbe::ClassFactoryCreator;
+  using InstanceCreator = CProbe::InstanceCreator;
+  static HRESULT result;  // what its registration hook answers
+  static constexpr const CLSID *ClassId() { return &CLSID_SecondProbe; }
+  static HRESULT WINAPI UpdateRegistryFromScript(BOOL registering) {
+    CProbe::events.push_back(registering ? "register second" : "unregister second");
+    return result;
+  }
+  static void WINAPI ObjectMain(bool starting) {
+    CProbe::events.push_back(starting ? "ObjectMain second true" : "ObjectMain second false");
+  }
+};
+HRESULT SecondProbe::result = S_OK;
+
+TEST(LayerModule, EveryHookRunsInTableOrderAndRegistrationStopsAtTheFirstFailure) {
+  ClassTableEntry table[] = {ClassTableEntry::For<SecondProbe>(), ClassTableEntry::For<CProbe>(),
+                             ClassTableEntry::End()};
   CProbe::Reset();
-  EXPECT_EQ(TestModule().RegisterServer(), S_OK);
-  EXPECT_EQ(TestModule().UnregisterServer(), S_OK);
-  EXPECT_EQ(CProbe::events, (Events{"register", "unregister"}));
-  EXPECT_EQ(TestModule().RegisterServer(TRUE), E_NOTIMPL) << "no type library to register";
+  SecondProbe::result = S_OK;
+  CComModule module;  // not the program's module: the objects lock that one
+  ASSERT_EQ(module.Init(table, GetModuleHandleW(nullptr)), S_OK);
+  EXPECT_EQ(module.RegisterServer(), S_OK);
+  EXPECT_EQ(module.UnregisterServer(), S_OK);
+  EXPECT_EQ(CProbe::events, (Events{"ObjectMain second true", "ObjectMain true", "register second", "register",
+                                    "unregister second", "unregister"}));
+
+  CProbe::Reset();
+  SecondProbe::result = E_ACCESSDENIED;
+  EXPECT_EQ(module.RegisterServer(), E_ACCESSDENIED);
+  EXPECT_EQ(module.UnregisterServer(), E_ACCESSDENIED);
+  EXPECT_EQ(CProbe::events, (Events{"register second", "unregister second"})) << "the second entry never asked";
+  EXPECT_EQ(module.RegisterServer(TRUE), E_NOTIMPL) << "no type library to register";
+
+  CProbe::Reset();
+  module.Term();
+  EXPECT_EQ(CProbe::events, (Events{"ObjectMain second false", "ObjectMain false"}));
 }
 
 }  // namespace

@@ -21,9 +21,8 @@ TEST_F(PluginCodePage, DoubleByteCharactersReachTheBrowserWhole) {
   // ソ 0x83 0x5C. Half-width katakana "ｱ" (0xB1) is a single byte.
   PlayerCore *core = NewCore({L"\u30BD\u30D5\u30C8", L"C:\\\u97F3\u697D\\\u8868\u793A.mp3", L"\u8868",
                               L"\u30BD\u30D5\u30C8\uFF71", L"60"});
-  PluginUi *plugin = NewPlugin();
+  PluginUi *plugin = Subscribed(core);
   ASSERT_NE(plugin, nullptr);
-  ASSERT_EQ(plugin->SetCore(core), S_OK);
   CreateWindowIn(plugin);
   EXPECT_EQ(Navigations(),
             Lines{TrackPage("a=%95%5C%8E%A6%2Emp3&t=%83%5C%83%74%83%67&segundos=60"

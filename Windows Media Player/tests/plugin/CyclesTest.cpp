@@ -3,32 +3,68 @@
 #include <ole2.h>
 
 #include "PluginFixture.h"
-#include "ResourceCounts.h"
 
 namespace plugin_test {
 namespace {
 
-using testing_support::CountResources;
-using testing_support::ResourceCounts;
+// What the plug-in could leave behind: the process's windows, the browser
+// controls alive, the references the browser holds on its site.
+struct Held {
+  size_t windows = 0;
+  int browsers = 0;
+  int siteReferences = 0;
 
-void ExpectSameCounts(const ResourceCounts &before, const ResourceCounts &after) {
-  EXPECT_EQ(after.handles, before.handles);
-  EXPECT_EQ(after.gdiObjects, before.gdiObjects);
-  EXPECT_EQ(after.userObjects, before.userObjects);
+  bool operator==(const Held &other) const {
+    return windows == other.windows && browsers == other.browsers && siteReferences == other.siteReferences;
+  }
+};
+
+std::ostream &operator<<(std::ostream &out, const Held &held) {
+  return out << "{windows " << held.windows << ", browsers " << held.browsers << ", site references "
+             << held.siteReferences << "}";
 }
+
+BOOL CALLBACK CountChild(HWND, LPARAM count) {
+  ++*reinterpret_cast<size_t *>(count);
+  return TRUE;
+}
+
+BOOL CALLBACK CountWindow(HWND window, LPARAM count) {
+  DWORD process = 0;
+  GetWindowThreadProcessId(window, &process);
+  if (process != GetCurrentProcessId()) return TRUE;
+  ++*reinterpret_cast<size_t *>(count);
+  EnumChildWindows(window, CountChild, count);  // every level below it
+  return TRUE;
+}
+
+// Windows of this process on every thread: top-level ones with all their
+// children, and message-only ones.
+size_t ProcessWindows() {
+  size_t count = 0;
+  EnumWindows(CountWindow, reinterpret_cast<LPARAM>(&count));
+  for (HWND window = FindWindowExW(HWND_MESSAGE, nullptr, nullptr, nullptr); window;
+       window = FindWindowExW(HWND_MESSAGE, window, nullptr, nullptr)) {
+    CountWindow(window, reinterpret_cast<LPARAM>(&count));
+  }
+  return count;
+}
+
+Held Now() { return {ProcessWindows(), fake_browser::LiveObjects(), fake_browser::HeldSiteReferences()}; }
 
 class PluginCycles : public PluginTest {};
 
 TEST_F(PluginCycles, AHundredPanesAndAThousandPlayReportsLeaveNothingBehind) {
   PlayerCore *core = NewCore(PlainItem());
-  PluginUi *plugin = NewPlugin();
+  PluginUi *plugin = Subscribed(core);
   ASSERT_NE(plugin, nullptr);
-  ASSERT_EQ(plugin->SetCore(core), S_OK);
-  // A first pane and report make what lives as long as the process.
+  // A first pane and report make what lives as long as the process. The
+  // browser of the last pane stays until the next Create.
   HWND window = CreateWindowIn(plugin);
   core->Sink()->PlayStateChange(kPlaying);
   EXPECT_EQ(plugin->Destroy(), S_OK);
-  ResourceCounts before = CountResources();
+  const Held before = Now();
+  EXPECT_EQ(before.browsers, 1);
 
   for (int i = 0; i < 100; ++i) {
     window = nullptr;
@@ -37,20 +73,21 @@ TEST_F(PluginCycles, AHundredPanesAndAThousandPlayReportsLeaveNothingBehind) {
     ASSERT_EQ(plugin->Destroy(), S_OK);
   }
   EXPECT_FALSE(IsWindow(window));
-  EXPECT_LE(fake_browser::LiveObjects(), 1) << "at most the last pane's browser";
-  ExpectSameCounts(before, CountResources());
+  EXPECT_EQ(Now(), before);
+  EXPECT_EQ(wmp_host::PluginCanUnloadNow(), S_FALSE) << "the object lives";
 
   CreateWindowIn(plugin);
-  ResourceCounts shown = CountResources();
+  const Held shown = Now();
+  EXPECT_GT(shown.windows, before.windows);
   fake_browser::ClearLog();
   for (int i = 0; i < 1000; ++i) core->Sink()->PlayStateChange(i % 2 ? kStopped : kPlaying);
   EXPECT_EQ(fake_browser::NavigateTimes().size(), 1000u);
-  ExpectSameCounts(shown, CountResources());
-  EXPECT_EQ(fake_browser::LiveObjects(), 1);
+  EXPECT_EQ(Now(), shown);
 
   Finish(plugin);
   EXPECT_EQ(core->Release(), 0u);
   EXPECT_EQ(fake_browser::LiveObjects(), 0);
+  EXPECT_EQ(fake_browser::HeldSiteReferences(), 0);
   EXPECT_EQ(wmp_host::PluginCanUnloadNow(), S_OK);
   // COM lets the DLL go when asked to free what can be unloaded.
   CoFreeUnusedLibrariesEx(0, 0);

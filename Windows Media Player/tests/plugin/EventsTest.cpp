@@ -16,21 +16,7 @@ std::string OtherItemPage() {
                    kDefaultVersion + "&plugin_version=1.3");
 }
 
-class PluginEvents : public PluginTest {
- protected:
-  // A plug-in subscribed to core, its window made in the pane, the browser's
-  // log cleared after the first page.
-  PluginUi *Shown(PlayerCore *core) {
-    PluginUi *plugin = NewPlugin();
-    if (!plugin) return nullptr;
-    EXPECT_EQ(plugin->SetCore(core), S_OK);
-    EXPECT_NE(core->Sink(), nullptr);
-    CreateWindowIn(plugin);
-    fake_browser::ClearLog();
-    log.Clear();
-    return plugin;
-  }
-};
+class PluginEvents : public PluginTest {};
 
 TEST_F(PluginEvents, EachPlayStateToItsPage) {
   PlayerCore *core = NewCore(PlainItem());
@@ -62,9 +48,7 @@ TEST_F(PluginEvents, PlayingFollowsTheCurrentItemEveryTime) {
   sink->PlayStateChange(kPlaying);
   sink->PlayStateChange(kPaused);
   sink->PlayStateChange(kPlaying);
-  PlayerMedia *other = new PlayerMedia(log, OtherItem(), "other");
-  core->SetCurrentMedia(other);
-  other->Release();
+  MakeCurrent(core, OtherItem(), "other");
   sink->PlayStateChange(kPlaying);
   sink->PlayStateChange(kStopped);
   core->SetCurrentMedia(nullptr);

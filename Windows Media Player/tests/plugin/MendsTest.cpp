@@ -13,9 +13,8 @@ class PluginLeftovers : public PluginTest {};
 // The earlier window and its browser go before the new ones are made.
 TEST_F(PluginLeftovers, ASecondCreateLeavesOneWindowAndOneBrowser) {
   PlayerCore *core = NewCore(PlainItem());
-  PluginUi *plugin = NewPlugin();
+  PluginUi *plugin = Subscribed(core);
   ASSERT_NE(plugin, nullptr);
-  ASSERT_EQ(plugin->SetCore(core), S_OK);
   HWND first = CreateWindowIn(plugin);
   HWND second = CreateWindowIn(plugin);
   EXPECT_FALSE(IsWindow(first));
@@ -40,9 +39,8 @@ TEST_F(PluginLeftovers, ASecondCreateLeavesOneWindowAndOneBrowser) {
 // that may be unloaded.
 TEST_F(PluginLeftovers, TheObjectsEndTakesItsWindowAlong) {
   PlayerCore *core = NewCore(PlainItem());
-  PluginUi *plugin = NewPlugin();
+  PluginUi *plugin = Subscribed(core);
   ASSERT_NE(plugin, nullptr);
-  ASSERT_EQ(plugin->SetCore(core), S_OK);
   HWND window = CreateWindowIn(plugin);
   ASSERT_TRUE(IsWindow(window));
   Finish(plugin);
@@ -59,9 +57,8 @@ TEST_F(PluginLeftovers, SlashesWriteNoFile) {
   std::vector<std::wstring> before = wmp_host::DriveRootEntries();
   ASSERT_FALSE(before.empty());
   PlayerCore *core = NewCore({L"a/b", L"C:\\dir/file.mp3", L"AC/DC", L"1/2/3", L"1"});
-  PluginUi *plugin = NewPlugin();
+  PluginUi *plugin = Subscribed(core);
   ASSERT_NE(plugin, nullptr);
-  ASSERT_EQ(plugin->SetCore(core), S_OK);
   CreateWindowIn(plugin);
   EXPECT_EQ(Navigations(),
             Lines{TrackPage("a=dir%2Ffile%2Emp3&t=a%2Fb&segundos=1&musica=1%2F2%2F3&artista=AC%2FDC&player=wmp"

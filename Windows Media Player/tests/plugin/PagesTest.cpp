@@ -79,9 +79,8 @@ TEST_F(PluginPages, TrackPageAddresses) {
 TEST_F(PluginPages, FailedQueriesGiveEmptyValues) {
   PlayerCore *core = NewCore(PlainItem());
   core->versionResult = E_FAIL;
-  PluginUi *plugin = NewPlugin();
+  PluginUi *plugin = Subscribed(core);
   ASSERT_NE(plugin, nullptr);
-  ASSERT_EQ(plugin->SetCore(core), S_OK);
   CreateWindowIn(plugin);
   fake_browser::ClearLog();
 

@@ -6,22 +6,10 @@
 
 namespace plugin_test {
 
-const char kDefaultVersion[] = "12.0.7601.24562";
-
-std::string TrackPage(const std::string &query) {
-  return std::string("http://") + QUILLO_SITE_HOST + "/winamp.php?" + query;
-}
-
-std::string HomePage(const std::string &version) {
-  return std::string("http://") + QUILLO_SITE_HOST +
-         "/winamp_home.php?player=wmp&plugin_version=1.3&player=wmp&player_version=" + version;
-}
-
 MediaItem PlainItem() { return {L"Song", L"C:\\Music\\Song", L"Band", L"Title", L"215"}; }
 
 std::string PlainItemPage() {
-  return TrackPage(std::string("a=Song&t=Song&segundos=215&musica=Title&artista=Band&player=wmp&player_version=") +
-                   kDefaultVersion + "&plugin_version=1.3");
+  return TrackPage("a=Song&t=Song&segundos=215&musica=Title&artista=Band" + expected_pages::PlayerKeys());
 }
 
 void PluginTest::SetUp() {
@@ -44,12 +32,38 @@ PluginUi *PluginTest::NewPlugin() {
   return plugin;
 }
 
+PluginUi *PluginTest::Subscribed(PlayerCore *core) {
+  PluginUi *plugin = NewPlugin();
+  if (!plugin) return nullptr;
+  const HRESULT hr = plugin->SetCore(core);
+  EXPECT_EQ(hr, S_OK);
+  if (hr == S_OK) return plugin;
+  plugin->Release();
+  return nullptr;
+}
+
+PluginUi *PluginTest::Shown(PlayerCore *core) {
+  PluginUi *plugin = Subscribed(core);
+  if (!plugin) return nullptr;
+  EXPECT_NE(core->Sink(), nullptr);
+  CreateWindowIn(plugin);
+  fake_browser::ClearLog();
+  log.Clear();
+  return plugin;
+}
+
 PlayerCore *PluginTest::NewCore(const MediaItem &item, const std::string &name) {
   PlayerCore *core = new PlayerCore(log, name);
   PlayerMedia *media = new PlayerMedia(log, item, name + ".media");
   core->SetCurrentMedia(media);
   media->Release();
   return core;
+}
+
+void PluginTest::MakeCurrent(PlayerCore *core, const MediaItem &item, const std::string &name) {
+  PlayerMedia *media = new PlayerMedia(log, item, name);
+  core->SetCurrentMedia(media);
+  media->Release();
 }
 
 PlayerCore *PluginTest::NewCoreWithoutMedia(const std::string &name) { return new PlayerCore(log, name); }

@@ -16,6 +16,7 @@
 #include "Player.h"
 #include "PlayerCore.h"
 #include "PlayerMedia.h"
+#include "SitePages.h"
 
 namespace plugin_test {
 
@@ -31,16 +32,14 @@ constexpr LONG kStopped = 1;
 constexpr LONG kPaused = 2;
 constexpr LONG kPlaying = 3;
 
-// "http://<site host>/winamp.php?" followed by query.
-std::string TrackPage(const std::string &query);
-// The home page for a player of that version.
-std::string HomePage(const std::string &version);
+using expected_pages::HomePage;
+using expected_pages::kDefaultVersion;
+using expected_pages::TrackPage;
 
 // A media item whose addresses hold nothing that needs encoding.
 MediaItem PlainItem();
 // Its lyrics page, on a player of PlayerCore's default version.
 std::string PlainItemPage();
-extern const char kDefaultVersion[];
 
 class PluginTest : public testing::Test {
  protected:
@@ -49,9 +48,17 @@ class PluginTest : public testing::Test {
 
   // A new plug-in object, created as the player creates it.
   PluginUi *NewPlugin();
+  // A new plug-in object subscribed to core; null (and a failure) when
+  // either step fails.
+  PluginUi *Subscribed(PlayerCore *core);
+  // The same with its window made in the pane; the browser's and the
+  // player's logs are cleared after the first page.
+  PluginUi *Shown(PlayerCore *core);
   // A core (one reference, the test's) whose current media item is item.
   PlayerCore *NewCore(const MediaItem &item, const std::string &name = "core");
   PlayerCore *NewCoreWithoutMedia(const std::string &name = "core");
+  // Makes a new media item of the stand-in player the core's current one.
+  void MakeCurrent(PlayerCore *core, const MediaItem &item, const std::string &name);
   // Lets go of a plug-in as a player does: the core first, then the last
   // reference, which must end the object.
   void Finish(PluginUi *plugin);

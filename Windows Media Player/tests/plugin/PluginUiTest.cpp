@@ -238,9 +238,8 @@ TEST_F(PluginAnswers, IdentityIsTheEventInterface) {
 // page of the current media item shown once.
 TEST_F(PluginAnswers, CreateFillsThePaneAndShowsTheCurrentItemOnce) {
   PlayerCore *core = NewCore(PlainItem());
-  PluginUi *plugin = NewPlugin();
+  PluginUi *plugin = Subscribed(core);
   ASSERT_NE(plugin, nullptr);
-  ASSERT_EQ(plugin->SetCore(core), S_OK);
   HWND window = CreateWindowIn(plugin);
   ASSERT_TRUE(IsWindow(window));
 

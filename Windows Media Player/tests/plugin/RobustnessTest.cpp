@@ -20,18 +20,15 @@ TEST_F(PluginRobustness, AHugeTitleCostsOnlyItsPage) {
   huge.title.assign(120000000, L'\u00E9');  // each becomes %C3%A9
   PlayerCore *core = NewCore(huge);
   std::wstring().swap(huge.title);  // the stand-in player keeps its own copy
-  PluginUi *plugin = NewPlugin();
+  PluginUi *plugin = Subscribed(core);
   ASSERT_NE(plugin, nullptr);
-  ASSERT_EQ(plugin->SetCore(core), S_OK);
 
   HWND window = nullptr;
   EXPECT_EQ(plugin->Create(pane.Handle(), &window), S_OK);
   EXPECT_TRUE(IsWindow(window));
   EXPECT_TRUE(Navigations().empty());
 
-  PlayerMedia *plain = new PlayerMedia(log, PlainItem(), "plain");
-  core->SetCurrentMedia(plain);
-  plain->Release();
+  MakeCurrent(core, PlainItem(), "plain");
   core->Sink()->PlayStateChange(kPlaying);
   EXPECT_EQ(Navigations(), Lines{PlainItemPage()});
   Finish(plugin);
@@ -42,9 +39,8 @@ TEST_F(PluginRobustness, AHugeTitleCostsOnlyItsPage) {
 // start to fail: the page is given up half built.
 TEST_F(PluginRobustness, AnAllocationFailingInAPlayReportCostsOnlyThatPage) {
   PlayerCore *core = NewCore(PlainItem());
-  PluginUi *plugin = NewPlugin();
+  PluginUi *plugin = Subscribed(core);
   ASSERT_NE(plugin, nullptr);
-  ASSERT_EQ(plugin->SetCore(core), S_OK);
   CreateWindowIn(plugin);
   ASSERT_EQ(Navigations(), Lines{PlainItemPage()});
   fake_browser::ClearLog();
@@ -53,9 +49,7 @@ TEST_F(PluginRobustness, AnAllocationFailingInAPlayReportCostsOnlyThatPage) {
   const SIZE_T kLarge = SIZE_T(16) << 20;
   MediaItem large = PlainItem();
   large.title.assign(kLarge, L'a');
-  PlayerMedia *largeMedia = new PlayerMedia(log, large, "large");
-  core->SetCurrentMedia(largeMedia);
-  largeMedia->Release();
+  MakeCurrent(core, large, "large");
   // The version is the player's last answer for a page.
   std::unique_ptr<testing_support::ReservedAddressSpace> reserved;
   core->onVersionQuery = [&] { reserved.reset(new testing_support::ReservedAddressSpace(kLarge)); };
@@ -66,9 +60,7 @@ TEST_F(PluginRobustness, AnAllocationFailingInAPlayReportCostsOnlyThatPage) {
   EXPECT_TRUE(Navigations().empty());
 
   core->Sink()->PlayStateChange(kStopped);
-  PlayerMedia *plain = new PlayerMedia(log, PlainItem(), "plain");
-  core->SetCurrentMedia(plain);
-  plain->Release();
+  MakeCurrent(core, PlainItem(), "plain");
   core->Sink()->PlayStateChange(kPlaying);
   EXPECT_EQ(Navigations(), (Lines{HomePage(kDefaultVersion), PlainItemPage()}));
   Finish(plugin);

@@ -22,9 +22,8 @@ TEST_F(PluginSetCore, NullOnANewObjectCallsNothing) {
 TEST_F(PluginSetCore, SubscribesThenUnadvisesWithItsCookie) {
   PlayerCore *core = NewCoreWithoutMedia();
   core->Point().adviseCookie = 0x7A11;
-  PluginUi *plugin = NewPlugin();
+  PluginUi *plugin = Subscribed(core);
   ASSERT_NE(plugin, nullptr);
-  ASSERT_EQ(plugin->SetCore(core), S_OK);
   EXPECT_EQ(log.Starting("core QueryInterface"), Lines{"core QueryInterface IConnectionPointContainer"});
   EXPECT_EQ(log.Starting("core FindConnectionPoint"), Lines{"core FindConnectionPoint IWMPEvents"});
   EXPECT_EQ(log.Starting("core.point Advise"), Lines{"core.point Advise"});
@@ -117,9 +116,8 @@ TEST_F(PluginSetCore, ACoreWithoutSubscriptionIsHeldAndReleasedWithoutUnadvise) 
 // left to end, and every reference comes back.
 TEST_F(PluginSetCore, TheSubscriptionHoldsThePluginUntilTheCoreIsLetGo) {
   PlayerCore *core = NewCoreWithoutMedia();
-  PluginUi *plugin = NewPlugin();
+  PluginUi *plugin = Subscribed(core);
   ASSERT_NE(plugin, nullptr);
-  ASSERT_EQ(plugin->SetCore(core), S_OK);
   EXPECT_EQ(plugin->Release(), 1u) << "the point's reference";
   EXPECT_EQ(wmp_host::PluginCanUnloadNow(), S_FALSE);
 

@@ -17,21 +17,18 @@
 #include "PlayerHost.h"
 #include "PlayerMedia.h"
 #include "Pump.h"
+#include "SitePages.h"
 #include "SiteStub.h"
 
 namespace {
 
 using namespace wmp_host;
 
-const std::string kSite = std::string("http://") + QUILLO_SITE_HOST;
-const char kVersion[] = "12.0.7601.24562";
+using expected_pages::HomePage;
 
-std::string TrackPage(const std::string &query) {
-  return kSite + "/winamp.php?" + query + "&player=wmp&player_version=" + kVersion + "&plugin_version=1.3";
-}
-
-std::string HomePage() {
-  return kSite + "/winamp_home.php?player=wmp&plugin_version=1.3&player=wmp&player_version=" + kVersion;
+// A track page on the stand-in's default version; query: the item's keys.
+std::string ItemPage(const std::string &query) {
+  return expected_pages::TrackPage(query + expected_pages::PlayerKeys());
 }
 
 struct Played {
@@ -48,24 +45,24 @@ struct Played {
 const Played kPlayed[] = {
     {"accented name, path, a slash in the artist", true,
      {L"P\u00E9tala", L"C:\\M\u00FAsica\\P\u00E9tala.mp3", L"AC/DC", L"P\u00E9tala", L"215.5"},
-     TrackPage("a=P%C3%A9tala.mp3&t=P%C3%A9tala&segundos=215.5&musica=P%C3%A9tala&artista=AC%2FDC")},
+     ItemPage("a=P%C3%A9tala.mp3&t=P%C3%A9tala&segundos=215.5&musica=P%C3%A9tala&artista=AC%2FDC")},
     {"reserved marks, an address, escaped letters", true,
      {L"Rock & Roll? #1 = 100% + <b>", L"mms://server/media/clip.wmv", L"\u00D1and\u00FA \u00C7\u00E0",
       L"a'b\"c[d]e{f}g|h^i`j;k,l:m@n$o!p*q(r)s\\t_u", L"62.0"},
-     TrackPage("a=clip.wmv&t=Rock%20%26%20Roll%3F%20%231%20%3D%20100%25%20%2B%20%3Cb%3E&segundos=62.0"
+     ItemPage("a=clip.wmv&t=Rock%20%26%20Roll%3F%20%231%20%3D%20100%25%20%2B%20%3Cb%3E&segundos=62.0"
                "&musica=a%27b%22c%5Bd%5De%7Bf%7Dg%7Ch%5Ei%60j%3Bk%2Cl%3Am%40n%24o%21p%2Aq%28r%29s%5Ct_u"
                "&artista=%C3%91and%C3%BA%20%C3%87%C3%A0")},
     {"letters and signs that pass as they are", true,
      {L"\u00DCber Stra\u00DFe", L"C:\\M\u00FAsica\\\u00C6r\u00F8.wma", L"\u00D6ko \u00D7\u00F7",
       L"\u00CBl\u00EFs\u00EB \u00FF \u00A9\u20AC", L"0"},
-     TrackPage("a=\xC6r\xF8.wma&t=\xDC" "ber%20Stra\xDF" "e&segundos=0&musica=\xCBl\xEFs\xEB%20\xFF%20\xA9\x80"
+     ItemPage("a=\xC6r\xF8.wma&t=\xDC" "ber%20Stra\xDF" "e&segundos=0&musica=\xCBl\xEFs\xEB%20\xFF%20\xA9\x80"
                "&artista=\xD6ko%20\xD7\xF7")},
-    {"empty values", true, {L"", L"", L"", L"", L""}, TrackPage("a=&t=&segundos=&musica=&artista=")},
+    {"empty values", true, {L"", L"", L"", L"", L""}, ItemPage("a=&t=&segundos=&musica=&artista=")},
     {"a slash after the last backslash, a character the code page lacks", true,
      {L"\u66F2", L"C:\\dir/file.mp3", L"x", L"y", L"1"},
-     TrackPage("a=dir%2Ffile.mp3&t=%3F&segundos=1&musica=y&artista=x")},
+     ItemPage("a=dir%2Ffile.mp3&t=%3F&segundos=1&musica=y&artista=x")},
     {"a path ending in a backslash", true, {L"n", L"C:\\Music\\", L"x", L"y", L"2"},
-     TrackPage("a=&t=n&segundos=2&musica=y&artista=x")},
+     ItemPage("a=&t=n&segundos=2&musica=y&artista=x")},
     {"no current item", false, {}, HomePage()},
 };
 
