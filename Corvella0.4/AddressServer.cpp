@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "ITunesTitle.h"
+
 char buffer[MessageSize];
 
 namespace {
@@ -16,7 +18,7 @@ const DWORD kRetryPauseMs = 1000;
 // persists (no handles left, say) costs no processor either.
 const DWORD kAcceptRetryPauseMs = 50;
 
-bool iTunesRunning() { return FindWindowW(nullptr, L"iTunes") != nullptr; }
+bool iTunesRunning() { return FindWindowW(nullptr, kITunesTitle) != nullptr; }
 
 SOCKET openListener() {
   SOCKET listener = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);

@@ -14,19 +14,19 @@ CompactMode::CompactMode() : buttonClicked(false) {
   pictureBox1.Anchor(AnchorTop | AnchorLeft);
   pictureBox1.SetImage(Image::FromResource(L"CompactMode", L"pictureBox1.Image"));
   pictureBox1.Location(0, 6);
-  pictureBox1.Size(40, 125);
+  pictureBox1.SetSize(40, 125);
   pictureBox1.Click = click;
 
   pictureBox2.Anchor(AnchorTop | AnchorBottom | AnchorLeft);
   pictureBox2.SetImage(Image::FromResource(L"CompactMode", L"pictureBox2.Image"));
   pictureBox2.Location(0, 125);
-  pictureBox2.Size(40, 257);
+  pictureBox2.SetSize(40, 257);
   pictureBox2.Click = click;
 
   pictureBox3.Anchor(AnchorBottom | AnchorLeft);
   pictureBox3.SetImage(Image::FromResource(L"CompactMode", L"pictureBox3.Image"));
   pictureBox3.Location(0, 379);
-  pictureBox3.Size(40, 31);
+  pictureBox3.SetSize(40, 31);
   pictureBox3.Click = click;
 
   BackColor(seeThrough);

@@ -20,27 +20,27 @@ Form1::Form1() : closed(false), buttonClicked(false) {
   webBrowser1.Anchor(AnchorTop | AnchorLeft);
   webBrowser1.Location(1, -2);
   webBrowser1.MinimumSize(20, 20);
-  webBrowser1.Size(353, 459);
+  webBrowser1.SetSize(353, 459);
   Uri placeholder;
   if (Uri::TryCreate(kPlaceholderUrl, placeholder)) webBrowser1.Url(placeholder);
 
   pictureBox1.Anchor(AnchorTop | AnchorRight);
   pictureBox1.SetImage(Image::FromResource(L"Form1", L"pictureBox1.Image"));
   pictureBox1.Location(361, -2);
-  pictureBox1.Size(30, 122);
+  pictureBox1.SetSize(30, 122);
   pictureBox1.SizeMode(PictureBoxSizeMode::CenterImage);
   pictureBox1.Click = [this](PictureBox &sender, const EventArgs &e) { pictureBox1_Click(sender, e); };
 
   pictureBox2.Anchor(AnchorTop | AnchorBottom | AnchorRight);
   pictureBox2.SetImage(Image::FromResource(L"Form1", L"pictureBox2.Image"));
   pictureBox2.Location(361, 117);
-  pictureBox2.Size(30, 309);
+  pictureBox2.SetSize(30, 309);
   pictureBox2.Click = [this](PictureBox &sender, const EventArgs &e) { pictureBox1_Click(sender, e); };
 
   pictureBox3.Anchor(AnchorBottom | AnchorRight);
   pictureBox3.SetImage(Image::FromResource(L"Form1", L"pictureBox3.Image"));
   pictureBox3.Location(361, 426);
-  pictureBox3.Size(30, 32);
+  pictureBox3.SetSize(30, 32);
 
   BackColor(seeThrough);
   TransparencyKey(seeThrough);
@@ -68,7 +68,7 @@ void Form1::setLocation(int x, int y) { Location(x, y); }
 
 void Form1::resize(int width, int heigth) {
   ClientSize(width, heigth);
-  webBrowser1.Size(static_cast<int>(browserwidth), heigth);
+  webBrowser1.SetSize(static_cast<int>(browserwidth), heigth);
 }
 
 void Form1::pictureBox1_Click(forms::PictureBox &, const forms::EventArgs &) {

@@ -3,7 +3,7 @@
 #include "LoopSteps.h"
 #include "UrlCheck.h"
 
-void getInformation(Form1 &f) {
+void getInformation(Corvella04::Form1 &f) {
   std::wstring text;
   // The lock is released before navigating: the server never waits on the
   // browser.

@@ -6,6 +6,7 @@
 
 #include "CompactMode.h"
 #include "Form1.h"
+#include "ITunesTitle.h"
 #include "LoopSteps.h"
 #include "StartingConsole.h"
 #include "forms/Application.h"
@@ -16,13 +17,14 @@ int main(int, char **) {
   // lasts until the process ends.
   OleInitialize(nullptr);
 
+  // None of the controls draws text of its own: there is no text rendering
+  // to choose.
   forms::Application::EnableVisualStyles();
-  forms::Application::SetCompatibleTextRenderingDefault(false);
 
   closeStartingConsole();
 
-  Form1 f;
-  CompactMode cm;
+  Corvella04::Form1 f;
+  Corvella04::CompactMode cm;
   cm.Show();
   f.Show();
 
@@ -52,12 +54,15 @@ int main(int, char **) {
     forms::Application::DoEvents();
     if (f.isClosed()) return 0;
     if (flag != 0) getInformation(f);
-    if (resizeProprieties(f, cm, hideWebVClicked, unhideWebVClicked, flagNormal, flagCompact,
-                          nScreenX, nScreenY, fullScreen)) {
+    // Looked up once a pass; the loop's own check below asks whether that
+    // same window is still there.
+    HWND iTunes = FindWindowW(nullptr, kITunesTitle);
+    if (resizeProprieties(iTunes, f, cm, hideWebVClicked, unhideWebVClicked, flagNormal,
+                          flagCompact, nScreenX, nScreenY, fullScreen)) {
       return 0;
     }
-    verifyIfITunesInFront(f, cm);
-    if (!FindWindowW(nullptr, L"iTunes")) {
+    verifyIfITunesInFront(iTunes, f, cm);
+    if (!IsWindow(iTunes)) {
       cm.Close();
       f.Close();
       return 1;

@@ -4,8 +4,6 @@
 
 namespace {
 
-const wchar_t kITunesTitle[] = L"iTunes";
-
 // Keeps the window's place in the stacking order.
 void moveITunes(HWND iTunes, const ITunesMove &move) {
   SetWindowPos(iTunes, nullptr, move.x, move.y, move.width, move.height, SWP_NOZORDER);
@@ -13,10 +11,9 @@ void moveITunes(HWND iTunes, const ITunesMove &move) {
 
 }  // namespace
 
-bool resizeProprieties(Form1 &f, CompactMode &cm, bool &hideWebVClicked, bool &unhideWebVClicked,
-                       bool &flagNormal, bool &flagCompact, int nScreenX, int nScreenY,
-                       bool &fullScreen) {
-  HWND iTunes = FindWindowW(nullptr, kITunesTitle);
+bool resizeProprieties(HWND iTunes, Corvella04::Form1 &f, Corvella04::CompactMode &cm,
+                       bool &hideWebVClicked, bool &unhideWebVClicked, bool &flagNormal,
+                       bool &flagCompact, int nScreenX, int nScreenY, bool &fullScreen) {
   if (!iTunes) {
     cm.Close();
     f.Close();

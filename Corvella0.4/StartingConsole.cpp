@@ -1,6 +1,5 @@
 #include "StartingConsole.h"
 
-#include <windows.h>
 #include <tlhelp32.h>
 
 #include <cwchar>
@@ -10,21 +9,43 @@ namespace {
 const wchar_t kConsoleTitle[] = L"C:\\WINDOWS\\system32\\cmd.exe";
 const UINT kAnswerTimeoutMs = 1000;
 
-// The process that started `process`, or 0.
+class KernelHandle {
+ public:
+  explicit KernelHandle(HANDLE handle) : handle(handle) {}
+  KernelHandle(const KernelHandle &) = delete;
+  KernelHandle &operator=(const KernelHandle &) = delete;
+  ~KernelHandle() {
+    if (Valid()) CloseHandle(handle);
+  }
+  bool Valid() const { return handle && handle != INVALID_HANDLE_VALUE; }
+  HANDLE Get() const { return handle; }
+
+ private:
+  HANDLE handle;
+};
+
+// The process recorded as the one that started `process`, or 0.
 DWORD parentOf(DWORD process) {
-  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-  if (snapshot == INVALID_HANDLE_VALUE) return 0;
+  KernelHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+  if (!snapshot.Valid()) return 0;
   PROCESSENTRY32W entry = {};
   entry.dwSize = sizeof entry;
-  DWORD parent = 0;
-  for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry)) {
-    if (entry.th32ProcessID == process) {
-      parent = entry.th32ParentProcessID;
-      break;
-    }
+  for (BOOL more = Process32FirstW(snapshot.Get(), &entry); more;
+       more = Process32NextW(snapshot.Get(), &entry)) {
+    if (entry.th32ProcessID == process) return entry.th32ParentProcessID;
   }
-  CloseHandle(snapshot);
-  return parent;
+  return 0;
+}
+
+// When the process was created; false when it has gone or cannot be asked.
+bool creationTime(DWORD process, ULONGLONG &created) {
+  KernelHandle handle(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, process));
+  FILETIME creation, exit, kernel, user;
+  if (!handle.Valid() || !GetProcessTimes(handle.Get(), &creation, &exit, &kernel, &user)) {
+    return false;
+  }
+  created = (ULONGLONG{creation.dwHighDateTime} << 32) | creation.dwLowDateTime;
+  return true;
 }
 
 struct Search {
@@ -49,7 +70,6 @@ BOOL CALLBACK findConsoleOf(HWND window, LPARAM parameter) {
 }
 
 HWND consoleOf(DWORD process) {
-  if (process == 0) return nullptr;
   Search search = {process, nullptr};
   EnumWindows(findConsoleOf, reinterpret_cast<LPARAM>(&search));
   return search.found;
@@ -57,11 +77,25 @@ HWND consoleOf(DWORD process) {
 
 }  // namespace
 
+HWND startingConsoleOf(DWORD process, DWORD parent) {
+  ULONGLONG processCreated;
+  if (!creationTime(process, processCreated)) return nullptr;
+  // The parent, then the parent's parent, each checked against its child.
+  for (int generation = 0; generation < 2 && parent != 0; ++generation) {
+    ULONGLONG parentCreated;
+    // The same moment counts: the clock may not have moved between the two.
+    if (!creationTime(parent, parentCreated) || parentCreated > processCreated) return nullptr;
+    if (HWND console = consoleOf(parent)) return console;
+    process = parent;
+    processCreated = parentCreated;
+    parent = parentOf(parent);
+  }
+  return nullptr;
+}
+
 void closeStartingConsole() {
-  const DWORD parent = parentOf(GetCurrentProcessId());
-  if (parent == 0) return;
-  HWND console = consoleOf(parent);
-  if (!console) console = consoleOf(parentOf(parent));
+  const DWORD self = GetCurrentProcessId();
+  HWND console = startingConsoleOf(self, parentOf(self));
   if (!console) return;
 
   // Moving and closing another program's window wait for that program: a

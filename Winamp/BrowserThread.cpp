@@ -33,10 +33,14 @@ BOOL CALLBACK EndDialogOfThread(HWND window, LPARAM) {
 }
 
 // Ends the modal loops that may run on this thread: menu tracking, mouse
-// capture loops and dialog boxes (message boxes among them).
+// capture loops and dialog boxes (message boxes among them). The view is a
+// child of the player's window, so the two threads share input state and the
+// capture may be the player's own: only this thread's is cancelled.
 void EndModalLoops() {
   EndMenu();
-  if (HWND capture = GetCapture()) SendMessageW(capture, WM_CANCELMODE, 0, 0);
+  HWND capture = GetCapture();
+  if (capture && GetWindowThreadProcessId(capture, nullptr) == GetCurrentThreadId())
+    SendMessageW(capture, WM_CANCELMODE, 0, 0);
   EnumThreadWindows(GetCurrentThreadId(), EndDialogOfThread, 0);
 }
 
@@ -118,7 +122,6 @@ DWORD WINAPI BrowserThread::ThreadProc(LPVOID parameter) {
 
 void BrowserThread::Run() {
   OleInitialize(nullptr);
-  firstShow = true;
   bool closeRequested = false;
   HWND window = CreateWindowExW(0, kCloseWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, ThisModule(),
                                 nullptr);

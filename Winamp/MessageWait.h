@@ -9,9 +9,9 @@ enum class WhileWaiting {
   // Only messages that other threads send are handled, nothing is dispatched
   // from the queue.
   AnswerSentMessages,
-  // Every message is handled; calls into this thread's COM apartment arrive
-  // as posted messages too. A WM_QUIT is put back for the thread's own loop.
-  DispatchAll,
+  // Also the calls into this thread's COM apartment, which arrive posted to
+  // the apartment's own window; nothing else of the queue is dispatched.
+  AnswerSentMessagesAndComCalls,
 };
 
 // Waits until one of the handles is signalled, at most timeoutMs; returns its

@@ -4,14 +4,10 @@ DWORD controlSlot = TLS_OUT_OF_INDEXES;
 SkinColourFn skinColour = nullptr;
 DialogPreHandlerFn dialogPreHandler = nullptr;
 DrawChildBordersFn drawChildBorders = nullptr;
-WNDPROC previousWideProc = nullptr;
-WNDPROC previousAnsiProc = nullptr;
-bool playerHooksActive = false;
 IDispatch *playerDispatch = nullptr;
 INT_PTR treeItemId = 0;
 std::atomic<HTMLControl *> currentControl{nullptr};
 std::atomic<bool> pendingNavigation{false};
-std::atomic<bool> firstShow{true};
 
 HTMLControl *ThreadControl() {
   if (controlSlot == TLS_OUT_OF_INDEXES) return nullptr;

@@ -19,12 +19,6 @@ extern SkinColourFn skinColour;
 extern DialogPreHandlerFn dialogPreHandler;
 extern DrawChildBordersFn drawChildBorders;
 
-extern WNDPROC previousWideProc;
-extern WNDPROC previousAnsiProc;
-// The player-window hooks react to the player's notices from init until quit;
-// otherwise they only pass messages on.
-extern bool playerHooksActive;
-
 // The player's scripting object, with a reference held from init until quit;
 // only the host's thread uses it (browser threads get it marshalled).
 extern IDispatch *playerDispatch;
@@ -36,8 +30,6 @@ extern INT_PTR treeItemId;
 extern std::atomic<HTMLControl *> currentControl;
 // Set by ShowTrackPage while the browser is busy; read on the host's thread.
 extern std::atomic<bool> pendingNavigation;
-// True from each browser thread's start until its first completed navigation.
-extern std::atomic<bool> firstShow;
 
 // The browser thread's own control, from controlSlot (0 on other threads).
 HTMLControl *ThreadControl();

@@ -4,6 +4,7 @@
 
 #include "MediaLibraryHost.h"
 #include "ModuleState.h"
+#include "PlaylistFileName.h"
 
 namespace {
 
@@ -23,6 +24,14 @@ constexpr unsigned kInfoSize = 512;
 // Holds no more than the address of the record's field: nothing to set up or
 // free, so it is there before the first query and after the last.
 PlayerController instance(&pluginRecord.playerWindow);
+
+// The lead bytes of the ANSI code page, the one the player's texts are in
+// and the one through which the address is turned into UTF-16.
+LeadBytes AnsiLeadBytes() {
+  CPINFO info = {};
+  if (!GetCPInfo(CP_ACP, &info)) return LeadBytes();
+  return LeadBytes(info.LeadByte, MAX_LEADBYTES);
+}
 
 // The player answers a text query with a pointer to its own text, or 0.
 std::string CopyAnswerText(LRESULT answer) {
@@ -70,14 +79,11 @@ std::string PlayerController::GetEncodedMetadata(const std::string &item, int in
   // The player need not end a full buffer with a NUL: never read past it.
   const void *end = std::memchr(info, '\0', sizeof info);
   const size_t length = end ? static_cast<const char *>(end) - info : sizeof info;
-  return UrlEncode(std::string(info, length));
+  return UrlEncode(std::string(info, length), AnsiLeadBytes());
 }
 
 std::string PlayerController::GetEncodedFileName(int index) {
   if (index == -1) index = GetListPosition();
-  const std::string path = GetPlaylistFile(index);
-  std::string::size_type separator = path.rfind('\\');
-  if (separator == std::string::npos) separator = path.rfind('/');
-  const std::string name = separator == std::string::npos ? path : path.substr(separator + 1);
-  return UrlEncode(name);
+  const LeadBytes leadBytes = AnsiLeadBytes();
+  return UrlEncode(FileNameOfPath(GetPlaylistFile(index), leadBytes), leadBytes);
 }

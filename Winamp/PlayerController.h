@@ -1,8 +1,11 @@
-// The plugin's channel to the player for track data: each query is WM_USER
-// sent to the player's main window, with the query id in lParam.
+// Questions to the player, asked from a browser thread: each is WM_USER sent
+// to the player's main window and waits until the player's thread answers.
+// A text answer points into the player's own memory, so it is copied at once.
 #pragma once
 
 #include <string>
+
+#include "LeadBytes.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -34,7 +37,9 @@ class PlayerController {
   // The entry's file name without its folders, percent-encoded.
   std::string GetEncodedFileName(int index);
 
-  static std::string UrlEncode(const std::string &text);
+  // text is in a code page with leadBytes; each double-byte character is
+  // escaped whole, both bytes, and single bytes go through the table.
+  static std::string UrlEncode(const std::string &text, const LeadBytes &leadBytes = LeadBytes());
 
  private:
   HWND *playerWindowField;

@@ -1,19 +1,23 @@
 #include "PlayerWindowHooks.h"
 
+#include "LibraryWindow.h"
 #include "ModuleState.h"
 #include "ViewDialog.h"
 
 namespace {
 
-// The window whose chain each procedure is in, or 0.
+// The procedure each hook replaced, and the window whose chain it is in (0
+// when it is in none).
+WNDPROC previousWideProc = nullptr;
+WNDPROC previousAnsiProc = nullptr;
 HWND wideWindow = nullptr;
 HWND ansiWindow = nullptr;
-
-void SendToLibrary(WPARAM wParam, LPARAM subId) {
-  SendMessageA(pluginRecord.libraryWindow, ml::kLibraryMessage, wParam, subId);
-}
+// From init until quit; otherwise the hooks only pass messages on.
+bool playerHooksActive = false;
 
 }  // namespace
+
+void ActivatePlayerHooks() { playerHooksActive = true; }
 
 void HookPlayerWindow(HWND window) {
   if (!window || (window == wideWindow && IsWindow(window))) return;

@@ -1,7 +1,11 @@
-// The plugin's two subclass procedures on the player's main window.
+// The player tells of a new track only by messages to its main window, so
+// the plugin subclasses that window, once for each character set.
 #pragma once
 
 #include <windows.h>
+
+// The hooks react to the player's notices from here until quit.
+void ActivatePlayerHooks();
 
 // Installs the wide subclass (PlayerWindowHookW), then the ANSI one
 // (PlayerWindowHookA), which therefore sees each message first. A procedure

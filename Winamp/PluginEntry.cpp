@@ -2,6 +2,7 @@
 // the message procedure.
 #include <windows.h>
 
+#include "LibraryWindow.h"
 #include "ModuleState.h"
 #include "PlayerWindowHooks.h"
 #include "UpdaterLaunch.h"
@@ -14,25 +15,28 @@ int __cdecl InitPlugin();
 void __cdecl QuitPlugin();
 INT_PTR __cdecl PluginMessageProc(int message, INT_PTR param1, INT_PTR param2, INT_PTR param3);
 
-INT_PTR SendToLibrary(WPARAM wParam, LPARAM subId) {
-  return SendMessageA(pluginRecord.libraryWindow, ml::kLibraryMessage, wParam, subId);
-}
+// From the start of quit until the next init: a view made then would outlive
+// quit, its thread still running this module's code.
+bool quitting = false;
 
 HWND CreateView(INT_PTR itemId, HWND parentWindow) {
-  if (itemId != treeItemId) return nullptr;
+  if (itemId != treeItemId || quitting) return nullptr;
   // Created hidden on the calling thread; the host shows it.
   return CreateViewDialog(pluginRecord.moduleInstance, parentWindow);
 }
 
 int __cdecl InitPlugin() {
-  controlSlot = TlsAlloc();
+  quitting = false;
+  // A slot that an earlier quit had to keep, for a thread that would not
+  // end, is still this module's.
+  if (controlSlot == TLS_OUT_OF_INDEXES) controlSlot = TlsAlloc();
 
   skinColour = reinterpret_cast<SkinColourFn>(SendToLibrary(1, ml::kGetHostFunction));
   dialogPreHandler = reinterpret_cast<DialogPreHandlerFn>(SendToLibrary(2, ml::kGetHostFunction));
   drawChildBorders = reinterpret_cast<DrawChildBordersFn>(SendToLibrary(3, ml::kGetHostFunction));
 
   HWND player = pluginRecord.playerWindow;
-  playerHooksActive = true;
+  ActivatePlayerHooks();
   HookPlayerWindow(player);
 
   // Held until quit: each view hands it to its browser thread, marshalled.
@@ -61,8 +65,14 @@ void PinModule() {
 }
 
 void __cdecl QuitPlugin() {
+  quitting = true;
   const bool unhooked = UnhookPlayerWindow();
   const bool threadsEnded = EndViews();
+  // Every browser thread that used the slot has ended.
+  if (threadsEnded && controlSlot != TLS_OUT_OF_INDEXES) {
+    TlsFree(controlSlot);
+    controlSlot = TLS_OUT_OF_INDEXES;
+  }
   if (playerDispatch) {
     playerDispatch->Release();
     playerDispatch = nullptr;

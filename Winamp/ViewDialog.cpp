@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "BrowserThread.h"
+#include "BrowserWindow.h"
 #include "HTMLControl.h"
 #include "LyricsPage.h"
 #include "MessageWait.h"
@@ -38,9 +39,13 @@ struct View {
 std::vector<HWND> dialogs;
 std::vector<View *> views;
 BrowserThread *threads = nullptr;
+// Quit is closing every view: none of them is shown anything more.
+bool endingAll = false;
 
-// Low 16 bits: the browser window's control id; high 16 bits: 1.
-int borderTable = 0x11000;
+// One entry for the library's border painter: the browser window's control id
+// in the low 16 bits, 1 (the library's own border style) in the high 16.
+constexpr int kBorderStyle = 1;
+int borderTable = (kBorderStyle << 16) | kBrowserWindowId;
 
 View *ViewOf(HWND dialog) { return reinterpret_cast<View *>(GetWindowLongPtrA(dialog, DWLP_USER)); }
 
@@ -146,11 +151,15 @@ void CloseView(HWND dialog) {
   View *view = ViewOf(dialog);
   if (!view) return;
   SetWindowLongPtrA(dialog, DWLP_USER, 0);
+  const bool wasCurrent = NewestRunningView() == view;
   views.erase(std::remove(views.begin(), views.end(), view), views.end());
   const bool running = view->control != nullptr;
   view->control = nullptr;
   PublishCurrentControl();
   if (running) view->thread->RequestClose();
+  // The view that is current again missed the track pages, and perhaps its
+  // own start page, while the closed one was current: it starts afresh.
+  if (wasCurrent && !endingAll) QueueTo(NewestRunningView(), ShowStartPageApc);
   if (view->starting) {
     view->closed = true;  // StartView finishes with it
     return;
@@ -179,11 +188,13 @@ void CALLBACK ShowTrackPageApc(ULONG_PTR parameter) {
 
 bool EndViews() {
   // Each dialog's own close sequence asks its thread to close.
+  endingAll = true;
   while (!dialogs.empty()) {
     HWND dialog = dialogs.back();
     DestroyWindow(dialog);
     if (!dialogs.empty() && dialogs.back() == dialog) dialogs.pop_back();  // not ours to destroy after all
   }
+  endingAll = false;
 
   const DWORD start = GetTickCount();
   for (ForgetEndedThreads(); threads; ForgetEndedThreads()) {
@@ -194,8 +205,9 @@ bool EndViews() {
     for (BrowserThread *thread = threads; thread && count < MAXIMUM_WAIT_OBJECTS - 1; thread = thread->next)
       handles[count++] = thread->Handle();
     // A thread may still ask the player, or release the player's object
-    // (a call into this thread's apartment), before it ends.
-    WaitForAnyHandle(handles, count, kQuitTimeoutMs - elapsed, WhileWaiting::DispatchAll);
+    // (a call into this thread's apartment), before it ends. Nothing else
+    // runs: a host message handled here could open a view during quit.
+    WaitForAnyHandle(handles, count, kQuitTimeoutMs - elapsed, WhileWaiting::AnswerSentMessagesAndComCalls);
   }
   if (threads) return false;
   BrowserThread::UnregisterWindowClass();

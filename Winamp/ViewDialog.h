@@ -1,4 +1,6 @@
-// The item's view (dialog 101) and its browser thread.
+// The view's dialog lives on the host's thread, its browser on a thread of its
+// own, so that a page that loads or a script that runs never stalls the
+// player; the dialog side reaches the browser only through queued requests.
 #pragma once
 
 #include <windows.h>
@@ -16,7 +18,7 @@ bool QueueControlApc(PAPCFUNC routine);
 void CALLBACK ShowTrackPageApc(ULONG_PTR);
 
 // Quit: destroys every view dialog (each closing its browser thread) and
-// waits, handling every message meanwhile, until every browser thread has
-// ended. False when one still runs after the wait, and so still needs the
+// waits, answering only messages sent from other threads and calls into this
+// thread's COM apartment, until every browser thread has ended. False when one still runs after the wait, and so still needs the
 // module's code.
 bool EndViews();

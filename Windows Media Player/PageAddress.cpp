@@ -11,11 +11,12 @@ namespace pages {
 std::string TrackPageAddress(const std::string &host, const MediaTexts &media,
                              const std::string &playerVersion, const LeadBytes &leads) {
   const std::string fileName = FileNameFromPath(media.urlMedia, leads);
-  // Room for the usual case, in one allocation: encoding at most triples a
-  // value but for the rare double-byte or Latin-1 letters.
+  // The whole address in one allocation, asked for before any work: a page
+  // too large to build fails at once.
   std::string url;
   url.reserve(128 + host.size() + media.duracaoMedia.size() + playerVersion.size() +
-              3 * (fileName.size() + media.nomeMedia.size() + media.tituloMedia.size() + media.artistaMedia.size()));
+              UrlEncodedLength(fileName, leads) + UrlEncodedLength(media.nomeMedia, leads) +
+              UrlEncodedLength(media.tituloMedia, leads) + UrlEncodedLength(media.artistaMedia, leads));
   url += "http://";
   url += host;
   url += "/winamp.php?a=";

@@ -48,6 +48,20 @@ std::string UrlEncode(const std::string &text, const LeadBytes &leads) {
   return encoded;
 }
 
+std::string::size_type UrlEncodedLength(const std::string &text, const LeadBytes &leads) {
+  std::string::size_type length = 0;
+  for (std::string::size_type i = 0; i < text.size(); ++i) {
+    if (leads.Starts(text[i])) {
+      length += i + 1 < text.size() ? 6 : 3;
+      ++i;
+      continue;
+    }
+    const char *escape = kEscapes.text[static_cast<unsigned char>(text[i])];
+    length += escape[0] == '\0' ? 1 : escape[3] == '\0' ? 3 : 6;
+  }
+  return length;
+}
+
 void AppendUrlEncoded(std::string &out, const std::string &text, const LeadBytes &leads) {
   static const char hex[] = "0123456789ABCDEF";
   for (std::string::size_type i = 0; i < text.size(); ++i) {

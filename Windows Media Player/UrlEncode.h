@@ -18,5 +18,7 @@ namespace pages {
 std::string UrlEncode(const std::string &text, const LeadBytes &leads);
 // The same, appended to out.
 void AppendUrlEncoded(std::string &out, const std::string &text, const LeadBytes &leads);
+// How long UrlEncode's result is, without making it.
+std::string::size_type UrlEncodedLength(const std::string &text, const LeadBytes &leads);
 
 }  // namespace pages

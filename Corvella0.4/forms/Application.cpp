@@ -10,8 +10,6 @@ namespace Application {
 
 namespace {
 
-bool compatibleTextRendering = true;
-
 std::vector<MessageFilter *> &Filters() {
   static std::vector<MessageFilter *> filters;
   return filters;
@@ -32,9 +30,7 @@ void EnableVisualStyles() {
   SetThemeAppProperties(STAP_ALLOW_NONCLIENT | STAP_ALLOW_CONTROLS | STAP_ALLOW_WEBCONTENT);
 }
 
-void SetCompatibleTextRenderingDefault(bool defaultValue) { compatibleTextRendering = defaultValue; }
-
-bool CompatibleTextRenderingDefault() { return compatibleTextRendering; }
+bool VisualStylesEnabled() { return (GetThemeAppProperties() & STAP_ALLOW_WEBCONTENT) != 0; }
 
 void DoEvents() {
   MSG message;

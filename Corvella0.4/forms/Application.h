@@ -1,5 +1,5 @@
-// The program-wide side of the forms: visual styles, the text-rendering
-// default, and dispatching the thread's waiting window messages.
+// The program-wide side of the forms: visual styles, and dispatching the
+// thread's waiting window messages.
 #pragma once
 
 #include <windows.h>
@@ -21,12 +21,9 @@ namespace Application {
 // Lets the system's visual styles draw the program's controls and the
 // content of its browser controls.
 void EnableVisualStyles();
+// Whether they were turned on, for the content of browser controls too.
+bool VisualStylesEnabled();
 
-// Whether controls that draw text use GDI+ (true) or GDI (false) by default.
-// None of this program's controls draw text of their own; the choice is kept
-// for them all the same.
-void SetCompatibleTextRenderingDefault(bool defaultValue);
-bool CompatibleTextRenderingDefault();
 
 // Dispatches every window message waiting for the calling thread, offering
 // each to the message filters first, and returns when none is left.

@@ -1,6 +1,10 @@
 #include "BrowserSite.h"
 
+#include "Application.h"
+
 namespace forms {
+
+int BrowserSite::alive = 0;
 
 BrowserSite *BrowserSite::Create(HWND host) { return new BrowserSite(host); }
 
@@ -12,6 +16,8 @@ STDMETHODIMP BrowserSite::QueryInterface(REFIID iid, void **out) {
     *out = static_cast<IOleInPlaceSite *>(this);
   } else if (IsEqualIID(iid, IID_IOleInPlaceUIWindow) || IsEqualIID(iid, IID_IOleInPlaceFrame)) {
     *out = static_cast<IOleInPlaceFrame *>(this);
+  } else if (IsEqualIID(iid, IID_IDocHostUIHandler)) {
+    *out = static_cast<IDocHostUIHandler *>(this);
   } else {
     *out = nullptr;
     return E_NOINTERFACE;
@@ -90,5 +96,56 @@ STDMETHODIMP BrowserSite::RemoveMenus(HMENU) { return E_NOTIMPL; }
 STDMETHODIMP BrowserSite::SetStatusText(LPCOLESTR) { return S_OK; }
 STDMETHODIMP BrowserSite::EnableModeless(BOOL) { return S_OK; }
 STDMETHODIMP BrowserSite::TranslateAccelerator(LPMSG, WORD) { return S_FALSE; }
+
+// As the forms' own browser control answers: no 3D border around the page
+// (frames inside it keep theirs), flat scroll bars, no script while the
+// control is not yet active, and themed content when the program turned the
+// system's visual styles on.
+STDMETHODIMP BrowserSite::GetHostInfo(DOCHOSTUIINFO *info) {
+  if (!info) return E_POINTER;
+  info->dwFlags = DOCHOSTUIFLAG_NO3DOUTERBORDER | DOCHOSTUIFLAG_DISABLE_SCRIPT_INACTIVE |
+                  DOCHOSTUIFLAG_FLAT_SCROLLBAR |
+                  (Application::VisualStylesEnabled() ? DOCHOSTUIFLAG_THEME : DOCHOSTUIFLAG_NOTHEME);
+  info->dwDoubleClick = DOCHOSTUIDBLCLK_DEFAULT;
+  info->pchHostCss = nullptr;
+  info->pchHostNS = nullptr;
+  return S_OK;
+}
+
+// S_FALSE: the browser shows its own menu, its own user interface.
+STDMETHODIMP BrowserSite::ShowContextMenu(DWORD, POINT *, IUnknown *, IDispatch *) { return S_FALSE; }
+STDMETHODIMP BrowserSite::ShowUI(DWORD, IOleInPlaceActiveObject *, IOleCommandTarget *,
+                                 IOleInPlaceFrame *, IOleInPlaceUIWindow *) {
+  return S_FALSE;
+}
+STDMETHODIMP BrowserSite::HideUI() { return E_NOTIMPL; }
+STDMETHODIMP BrowserSite::UpdateUI() { return E_NOTIMPL; }
+STDMETHODIMP BrowserSite::OnDocWindowActivate(BOOL) { return E_NOTIMPL; }
+STDMETHODIMP BrowserSite::OnFrameWindowActivate(BOOL) { return E_NOTIMPL; }
+STDMETHODIMP BrowserSite::ResizeBorder(LPCRECT, IOleInPlaceUIWindow *, BOOL) { return E_NOTIMPL; }
+// S_FALSE: not translated, the browser handles the key itself.
+STDMETHODIMP BrowserSite::TranslateAccelerator(LPMSG, const GUID *, DWORD) { return S_FALSE; }
+// S_FALSE with no key: the browser's default settings.
+STDMETHODIMP BrowserSite::GetOptionKeyPath(LPOLESTR *key, DWORD) {
+  if (key) *key = nullptr;
+  return S_FALSE;
+}
+STDMETHODIMP BrowserSite::GetDropTarget(IDropTarget *, IDropTarget **replacement) {
+  if (replacement) *replacement = nullptr;
+  return E_NOTIMPL;
+}
+STDMETHODIMP BrowserSite::GetExternal(IDispatch **external) {
+  if (external) *external = nullptr;
+  return E_NOTIMPL;
+}
+// S_FALSE: the address and the data object are used as they are.
+STDMETHODIMP BrowserSite::TranslateUrl(DWORD, LPWSTR, LPWSTR *translated) {
+  if (translated) *translated = nullptr;
+  return S_FALSE;
+}
+STDMETHODIMP BrowserSite::FilterDataObject(IDataObject *, IDataObject **replacement) {
+  if (replacement) *replacement = nullptr;
+  return S_FALSE;
+}
 
 }  // namespace forms

@@ -20,7 +20,7 @@ void Control::Location(int x, int y) {
   SetBoundsByProgram(next);
 }
 
-void Control::Size(int width, int height) {
+void Control::SetSize(int width, int height) {
   forms::Bounds next = bounds;
   next.width = width;
   next.height = height;
@@ -37,10 +37,17 @@ void Control::SetBoundsByProgram(const forms::Bounds &next) {
 
 void Control::SetBoundsCore(const forms::Bounds &next) {
   bounds = next;
-  if (window) {
+  if (window && !(PlacedAt() == bounds)) {
     SetWindowPos(window, nullptr, bounds.x, bounds.y, bounds.width, bounds.height,
                  SWP_NOZORDER | SWP_NOACTIVATE);
   }
+}
+
+forms::Bounds Control::PlacedAt() const {
+  RECT r = {};
+  GetWindowRect(window, &r);
+  MapWindowPoints(nullptr, GetParent(window), reinterpret_cast<POINT *>(&r), 2);
+  return {r.left, r.top, r.right - r.left, r.bottom - r.top};
 }
 
 void Control::Attach(Form &form, HWND parentWindow, const forms::Size &parentClient) {

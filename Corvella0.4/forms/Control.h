@@ -22,8 +22,9 @@ class Control {
   HWND Handle() const { return window; }
 
   void Location(int x, int y);
-  void Size(int width, int height);
-  forms::Bounds Bounds() const { return bounds; }
+  void SetSize(int width, int height);
+  // Where the program last put the control, in its form's client area.
+  forms::Bounds GetBounds() const { return bounds; }
   void Anchor(AnchorStyles anchor) { this->anchor = anchor; }
   AnchorStyles Anchor() const { return anchor; }
 
@@ -34,7 +35,8 @@ class Control {
 
   // Makes the control's child window of `parent` at `bounds`.
   virtual HWND CreateHandle(HWND parent, const forms::Bounds &bounds) = 0;
-  // Puts the window at `bounds`; the control may adjust them first.
+  // Puts the window at `bounds` unless it is there already; the control may
+  // adjust them first.
   virtual void SetBoundsCore(const forms::Bounds &bounds);
   // The form has been shown.
   virtual void OnParentShown() {}
@@ -51,6 +53,8 @@ class Control {
   friend class Form;
 
   void SetBoundsByProgram(const forms::Bounds &next);
+  // The window's own rectangle in its form's client area.
+  forms::Bounds PlacedAt() const;
   void Attach(Form &form, HWND parentWindow, const forms::Size &parentClient);
   void Detach() { parent = nullptr; }
   void ParentResized(const forms::Size &client);

@@ -14,24 +14,11 @@ const wchar_t kClassName[] = L"Corvella04.Form";
 
 }  // namespace
 
-ATOM Form::RegisterWindowClass() {
-  static const ATOM atom = [] {
-    WNDCLASSEXW windowClass = {};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = &Form::WindowProc;
-    windowClass.hInstance = GetModuleHandleW(nullptr);
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.lpszClassName = kClassName;
-    return RegisterClassExW(&windowClass);
-  }();
-  return atom;
-}
-
 Form::Form() : backColor(SystemColors::Control()) {
-  RegisterWindowClass();
-  CreateWindowExW(WS_EX_LAYERED | WS_EX_TOOLWINDOW, kClassName, L"", WS_POPUP | WS_CLIPCHILDREN,
-                  CW_USEDEFAULT, CW_USEDEFAULT, 300, 300, nullptr, nullptr,
-                  GetModuleHandleW(nullptr), this);
+  // The window procedure sets `window` from the window's first message on.
+  CreateTargetWindow(kClassName, nullptr, WS_EX_LAYERED | WS_EX_TOOLWINDOW,
+                     WS_POPUP | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT, 300, 300, nullptr,
+                     *this);
   if (!window) return;
   // A layered window is not drawn at all until it has attributes: opaque
   // until a colour key is given.
@@ -51,6 +38,8 @@ void Form::Text(const wchar_t *title) {
 
 void Form::ClientSize(int width, int height) {
   if (!window) return;
+  const forms::Size now = ClientSize();
+  if (now.width == width && now.height == height) return;
   // No border and no caption: the window is its client area.
   SetWindowPos(window, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -63,6 +52,8 @@ forms::Size Form::ClientSize() const {
 
 void Form::Location(int x, int y) {
   if (!window) return;
+  RECT now;
+  if (GetWindowRect(window, &now) && now.left == x && now.top == y) return;
   SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -100,19 +91,11 @@ void Form::LayoutControls() {
   for (Control *control : controls) control->ParentResized(client);
 }
 
-LRESULT CALLBACK Form::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    auto *form = static_cast<Form *>(reinterpret_cast<CREATESTRUCTW *>(lParam)->lpCreateParams);
-    form->window = window;
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
-  }
-  auto *form = reinterpret_cast<Form *>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  if (!form) return DefWindowProcW(window, message, wParam, lParam);
-  return form->HandleMessage(message, wParam, lParam);
-}
-
-LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT Form::WindowMessage(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
+    case WM_NCCREATE:
+      window = handle;
+      break;
     case WM_ERASEBKGND: {
       RECT client;
       GetClientRect(window, &client);
@@ -129,14 +112,11 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DESTROY:
       if (FormClosed) FormClosed(*this, EventArgs{});
       return 0;
-    case WM_NCDESTROY: {
-      HWND old = window;
+    case WM_NCDESTROY:
       window = nullptr;
-      SetWindowLongPtrW(old, GWLP_USERDATA, 0);
-      return DefWindowProcW(old, message, wParam, lParam);
-    }
+      break;
   }
-  return DefWindowProcW(window, message, wParam, lParam);
+  return DefWindowProcW(handle, message, wParam, lParam);
 }
 
 }  // namespace forms

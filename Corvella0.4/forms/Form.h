@@ -12,12 +12,13 @@
 
 #include "AnchorLayout.h"
 #include "Events.h"
+#include "WindowClass.h"
 
 namespace forms {
 
 class Control;
 
-class Form {
+class Form : private MessageTarget {
  public:
   Form();
   Form(const Form &) = delete;
@@ -28,6 +29,8 @@ class Form {
   HWND Handle() const { return window; }
 
   void Text(const wchar_t *title);
+  // Sizes and places below change the window only when they differ from its
+  // own: the main loop gives them again in every pass.
   void ClientSize(int width, int height);
   forms::Size ClientSize() const;
   // Moves the form without activating it or changing its place in the
@@ -53,9 +56,7 @@ class Form {
   friend class Control;
   void Remove(Control &control);
 
-  static ATOM RegisterWindowClass();
-  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT WindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
   void LayoutControls();
 
   HWND window = nullptr;

@@ -13,24 +13,9 @@ Rgb ToRgb(COLORREF color) { return MakeRgb(GetRValue(color), GetGValue(color), G
 
 }  // namespace
 
-ATOM PictureBox::RegisterWindowClass() {
-  static const ATOM atom = [] {
-    WNDCLASSEXW windowClass = {};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = &PictureBox::WindowProc;
-    windowClass.hInstance = GetModuleHandleW(nullptr);
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.lpszClassName = kClassName;
-    return RegisterClassExW(&windowClass);
-  }();
-  return atom;
-}
-
 HWND PictureBox::CreateHandle(HWND parent, const forms::Bounds &bounds) {
-  RegisterWindowClass();
-  return CreateWindowExW(0, kClassName, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, bounds.x,
-                         bounds.y, bounds.width, bounds.height, parent, nullptr,
-                         GetModuleHandleW(nullptr), this);
+  return CreateTargetWindow(kClassName, nullptr, 0, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS,
+                            bounds.x, bounds.y, bounds.width, bounds.height, parent, *this);
 }
 
 void PictureBox::SizeMode(PictureBoxSizeMode mode) {
@@ -95,17 +80,7 @@ void PictureBox::Paint(HWND window) {
   EndPaint(window, &paint);
 }
 
-LRESULT CALLBACK PictureBox::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    auto *box = static_cast<PictureBox *>(reinterpret_cast<CREATESTRUCTW *>(lParam)->lpCreateParams);
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(box));
-  }
-  auto *box = reinterpret_cast<PictureBox *>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  if (!box) return DefWindowProcW(window, message, wParam, lParam);
-  return box->HandleMessage(window, message, wParam, lParam);
-}
-
-LRESULT PictureBox::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT PictureBox::WindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_ERASEBKGND:
       return 1;  // WM_PAINT fills the whole box
@@ -116,7 +91,6 @@ LRESULT PictureBox::HandleMessage(HWND window, UINT message, WPARAM wParam, LPAR
       if (Click) Click(*this, EventArgs{});
       return 0;
     case WM_NCDESTROY:
-      SetWindowLongPtrW(window, GWLP_USERDATA, 0);
       HandleGone();
       break;
   }

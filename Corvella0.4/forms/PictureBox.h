@@ -6,6 +6,7 @@
 #include "Events.h"
 #include "Image.h"
 #include "Scoped.h"
+#include "WindowClass.h"
 
 namespace forms {
 
@@ -14,7 +15,7 @@ enum class PictureBoxSizeMode {
   CenterImage,  // centred in the box, clipped
 };
 
-class PictureBox : public Control {
+class PictureBox : public Control, private MessageTarget {
  public:
   PictureBox() = default;
   ~PictureBox() override { DestroyHandle(); }
@@ -29,9 +30,7 @@ class PictureBox : public Control {
   HWND CreateHandle(HWND parent, const forms::Bounds &bounds) override;
 
  private:
-  static ATOM RegisterWindowClass();
-  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-  LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT WindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
   void Paint(HWND window);
   // The image over `background`, made again only when the colour changed.
   HBITMAP Composed(COLORREF background);

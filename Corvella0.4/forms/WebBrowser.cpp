@@ -14,20 +14,6 @@ const CLSID kWebBrowserClsid = {
 
 }  // namespace
 
-ATOM WebBrowser::RegisterWindowClass() {
-  static const ATOM atom = [] {
-    WNDCLASSEXW windowClass = {};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = &WebBrowser::WindowProc;
-    windowClass.hInstance = GetModuleHandleW(nullptr);
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = GetSysColorBrush(COLOR_WINDOW);
-    windowClass.lpszClassName = kClassName;
-    return RegisterClassExW(&windowClass);
-  }();
-  return atom;
-}
-
 WebBrowser::~WebBrowser() {
   DestroyHandle();
   CloseBrowser();
@@ -35,7 +21,7 @@ WebBrowser::~WebBrowser() {
 
 void WebBrowser::MinimumSize(int width, int height) {
   minimumSize = {width, height};
-  const forms::Bounds now = Bounds();
+  const forms::Bounds now = GetBounds();
   if (now.width < width || now.height < height) SetBoundsCore(now);
 }
 
@@ -44,19 +30,18 @@ void WebBrowser::SetBoundsCore(const forms::Bounds &requested) {
   bounds.width = std::max(bounds.width, minimumSize.width);
   bounds.height = std::max(bounds.height, minimumSize.height);
   Control::SetBoundsCore(bounds);
+  RECT area = {0, 0, bounds.width, bounds.height};
+  if (EqualRect(&area, &objectArea)) return;
   ComPtr<IOleInPlaceObject> inPlace;
-  if (object.As(IID_IOleInPlaceObject, inPlace)) {
-    RECT area = {0, 0, bounds.width, bounds.height};
-    inPlace->SetObjectRects(&area, &area);
+  if (object.As(IID_IOleInPlaceObject, inPlace) && SUCCEEDED(inPlace->SetObjectRects(&area, &area))) {
+    objectArea = area;
   }
 }
 
 HWND WebBrowser::CreateHandle(HWND parent, const forms::Bounds &bounds) {
-  RegisterWindowClass();
-  HWND host = CreateWindowExW(0, kClassName, L"",
-                              WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, bounds.x,
-                              bounds.y, bounds.width, bounds.height, parent, nullptr,
-                              GetModuleHandleW(nullptr), this);
+  HWND host = CreateTargetWindow(kClassName, GetSysColorBrush(COLOR_WINDOW), 0,
+                                 WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
+                                 bounds.x, bounds.y, bounds.width, bounds.height, parent, *this);
   if (host) CreateBrowser(host);
   return host;
 }
@@ -72,19 +57,24 @@ void WebBrowser::CreateBrowser(HWND host) {
   RECT area;
   GetClientRect(host, &area);
   object->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, site.Get(), 0, host, &area);
+  objectArea = area;
   object.As(IID_IWebBrowser2, browser);
   Application::AddMessageFilter(*this);
 }
 
 void WebBrowser::CloseBrowser() {
-  if (!object) return;
-  Application::RemoveMessageFilter(*this);
-  browser.Reset();
-  object->Close(OLECLOSE_NOSAVE);
-  object->SetClientSite(nullptr);
-  object.Reset();
-  site->HostGone();
-  site.Reset();
+  if (object) {
+    Application::RemoveMessageFilter(*this);
+    browser.Reset();
+    object->Close(OLECLOSE_NOSAVE);
+    object->SetClientSite(nullptr);
+    object.Reset();
+  }
+  // Made before the control, and kept when the control could not be made.
+  if (site) {
+    site->HostGone();
+    site.Reset();
+  }
 }
 
 void WebBrowser::Url(const Uri &address) {
@@ -118,22 +108,14 @@ bool WebBrowser::PreFilterMessage(MSG &message) {
          active->TranslateAccelerator(&message) == S_OK;
 }
 
-LRESULT CALLBACK WebBrowser::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    auto *control = static_cast<WebBrowser *>(reinterpret_cast<CREATESTRUCTW *>(lParam)->lpCreateParams);
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(control));
-  }
-  auto *control = reinterpret_cast<WebBrowser *>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  if (control) {
-    switch (message) {
-      case WM_DESTROY:
-        control->OnHandleDestroyed();
-        break;
-      case WM_NCDESTROY:
-        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-        control->HandleGone();
-        break;
-    }
+LRESULT WebBrowser::WindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_DESTROY:
+      OnHandleDestroyed();
+      break;
+    case WM_NCDESTROY:
+      HandleGone();
+      break;
   }
   return DefWindowProcW(window, message, wParam, lParam);
 }

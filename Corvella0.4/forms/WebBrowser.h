@@ -12,10 +12,11 @@
 #include "Control.h"
 #include "Scoped.h"
 #include "Uri.h"
+#include "WindowClass.h"
 
 namespace forms {
 
-class WebBrowser : public Control, private MessageFilter {
+class WebBrowser : public Control, private MessageFilter, private MessageTarget {
  public:
   WebBrowser() = default;
   ~WebBrowser() override;
@@ -32,14 +33,15 @@ class WebBrowser : public Control, private MessageFilter {
 
  private:
   bool PreFilterMessage(MSG &message) override;
-  static ATOM RegisterWindowClass();
-  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT WindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
 
   void CreateBrowser(HWND host);
   void CloseBrowser();
   void Navigate();
 
   forms::Size minimumSize{0, 0};
+  // The area last given to the browser, in the host window's client area.
+  RECT objectArea = {0, 0, 0, 0};
   Uri url;
   bool hasUrl = false;
   bool shown = false;

@@ -1,6 +1,7 @@
 #include "Companion.h"
 
 #include "Expected.h"
+#include "PassEnds.h"
 #include "Pump.h"
 #include "WinePath.h"
 
@@ -68,16 +69,21 @@ bool Companion::WaitForForms(DWORD timeoutMs) {
   return testing_support::PumpUntil([this] { return Panel() && Strip(); }, timeoutMs);
 }
 
-bool Companion::WaitForPasses(HWND form, int passes, DWORD timeoutMs) {
+HWND Companion::ShowingForm() const {
+  const HWND panel = Panel();
+  RECT r;
+  if (panel && GetWindowRect(panel, &r) && r.right - r.left > 100) return panel;
+  return Strip();
+}
+
+bool Companion::WaitForPasses(HWND itunes, int passes, DWORD timeoutMs) {
   const ULONGLONG deadline = GetTickCount64() + timeoutMs;
   for (int pass = 0; pass < passes; ++pass) {
     const ULONGLONG now = GetTickCount64();
-    DWORD_PTR answer;
-    if (now >= deadline ||
-        !SendMessageTimeoutW(form, WM_NULL, 0, 0, SMTO_NORMAL,
-                             static_cast<UINT>(deadline - now), &answer)) {
-      return false;
-    }
+    const HWND showing = ShowingForm();
+    if (now >= deadline || !showing) return false;
+    PassEnds ends(itunes, showing);
+    if (!ends.Next(static_cast<DWORD>(deadline - now))) return false;
   }
   return true;
 }

@@ -34,9 +34,13 @@ class Companion {
   bool WaitForForms(DWORD timeoutMs);
   HWND Panel() const;
   HWND Strip() const;
-  // Returns once the program's loop has dispatched messages `passes` times
-  // more: each time a message sent to `form` was answered.
-  bool WaitForPasses(HWND form, int passes, DWORD timeoutMs);
+  // The form that the placement shows: the panel while it is wider than 100
+  // pixels, else the strip (null once closed).
+  HWND ShowingForm() const;
+  // Returns once `passes` passes of the program's loop beside `itunes` have
+  // ended after this call began (PassEnds: each ends by putting the showing
+  // form right behind iTunes again).
+  bool WaitForPasses(HWND itunes, int passes, DWORD timeoutMs);
 
  private:
   PROCESS_INFORMATION info = {};

@@ -11,7 +11,6 @@
 #include "Companion.h"
 #include "Expected.h"
 #include "ITunesWindow.h"
-#include "PassEnds.h"
 #include "Pump.h"
 #include "WinePath.h"
 
@@ -58,22 +57,26 @@ TEST_F(WithoutITunes, EndsAtOnceWithZero) {
 
 TEST_F(BesideITunes, ShowsBothFormsAsSeeThroughToolWindowsAndEndsWhenThePanelCloses) {
   // The placement makes the panel 5 pixels shorter than iTunes: here its
-  // designed height, so that its controls are where they were designed to be.
-  // (The strip's are seen in the placement tests, once it shows.)
+  // designed height, so that its column of images is where it was designed
+  // to be. (The strip's are seen in the placement tests, once it shows.)
   ITunesWindow itunes({100, 100, 700, 100 + expected::kPanelClient.cy + 5});
   Companion companion;
   ASSERT_TRUE(companion.Start());
   ASSERT_TRUE(companion.WaitForForms(kStartMs));
   const HWND panel = companion.Panel();
   const HWND strip = companion.Strip();
-  // Placed at least once: the loop keeps running beside iTunes.
-  ASSERT_TRUE(companion.WaitForPasses(panel, 5, kEndMs));
+  // The second pass runs wholly after the first had ended: what it keeps is
+  // what the loop keeps.
+  ASSERT_TRUE(companion.WaitForPasses(itunes.Handle(), 2, kEndMs));
   EXPECT_TRUE(companion.Running());
   ExpectSeeThroughToolWindow(panel);
   ExpectSeeThroughToolWindow(strip);
   EXPECT_EQ(ClientBox(panel), (Box{0, 0, expected::kPanelClient.cx, expected::kPanelClient.cy}));
-  EXPECT_EQ(ChildBoxes(panel),
-            std::vector<Box>(std::begin(expected::kPanelChildren), std::end(expected::kPanelChildren)));
+  // Every pass gives the browser the placed width at the panel's height.
+  std::vector<Box> placed(std::begin(expected::kPanelChildren), std::end(expected::kPanelChildren));
+  placed.back() = {1, -2, expected::kPlacedBrowserWidth, expected::kPanelClient.cy};
+  EXPECT_EQ(ChildBoxes(panel), placed);
+  EXPECT_EQ(ScreenBox(strip), (Box{700, 100, 1, 1}));
   // Both belong to the program's one user-interface thread.
   EXPECT_EQ(GetWindowThreadProcessId(panel, nullptr), GetWindowThreadProcessId(strip, nullptr));
 
@@ -83,25 +86,24 @@ TEST_F(BesideITunes, ShowsBothFormsAsSeeThroughToolWindowsAndEndsWhenThePanelClo
   EXPECT_EQ(code, 0u);
 }
 
-// iTunes goes while the loop sleeps: the next pass's placement sees it first.
-// (Between that placement and the loop's own check, it ends with 1, below.)
-void DestroyWhileTheLoopSleeps(ITunesWindow &itunes, HWND panel) {
-  PassEnds ends(itunes.Handle(), panel);
-  ASSERT_TRUE(ends.Next());
-  // The pass only looks for iTunes once more before its 20 ms sleep.
-  testing_support::PumpFor(5);
-  itunes.Destroy();
-}
-
+// No window is titled "iTunes" any more: whenever that happens, the next
+// pass's placement is the first to look it up by its title, closes both forms
+// and ends with 0. (The loop's own check asks only whether the window that
+// its pass found still exists: gone between the two, it ends with 1, below.)
 TEST_F(BesideITunes, EndsWithZeroWhenITunesGoes) {
   ITunesWindow itunes;
   Companion companion;
   ASSERT_TRUE(companion.Start());
   ASSERT_TRUE(companion.WaitForForms(kStartMs));
-  DestroyWhileTheLoopSleeps(itunes, companion.Panel());
+  const HWND panel = companion.Panel();
+  const HWND strip = companion.Strip();
+  ASSERT_TRUE(companion.WaitForPasses(itunes.Handle(), 1, kEndMs));
+  itunes.Retitle(L"iTunes has quit");
   DWORD code = 99;
   ASSERT_TRUE(companion.WaitForExit(kEndMs, code));
   EXPECT_EQ(code, 0u);
+  EXPECT_FALSE(IsWindow(panel));
+  EXPECT_FALSE(IsWindow(strip));
 }
 
 TEST_F(BesideITunes, EndsWithOneWhenITunesGoesBetweenThePlacementAndTheLoopsCheck) {
@@ -127,19 +129,17 @@ TEST_F(BesideITunes, StripClosedByTheUserLeavesThePanelRunning) {
   // Alt+F4 on the strip.
   PostMessageW(strip, WM_SYSCOMMAND, SC_CLOSE, 0);
   ASSERT_TRUE(testing_support::PumpUntil([&] { return !IsWindow(strip); }, kEndMs));
-  ASSERT_TRUE(companion.WaitForPasses(panel, 5, kEndMs));
+  // The showing panel is still put back right behind iTunes in every pass.
+  ASSERT_TRUE(companion.WaitForPasses(itunes.Handle(), 3, kEndMs));
   EXPECT_TRUE(companion.Running());
   EXPECT_TRUE(IsWindowVisible(panel));
+  EXPECT_EQ(GetWindow(itunes.Handle(), GW_HWNDNEXT), panel);
 
-  // Ending closes the strip again, which is gone: no crash. (The showing
-  // panel is no longer restacked once a form is gone, so the end is not aimed
-  // at the loop's sleep here: iTunes goes as the program narrows it, and the
-  // loop's own check ends it.)
-  itunes.GoAwayWhenMovedByAnother();
-  itunes.Move({0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN) - 30});
+  // Ending closes the strip again, which is gone: no crash.
+  itunes.Retitle(L"iTunes has quit");
   DWORD code = 99;
   ASSERT_TRUE(companion.WaitForExit(kEndMs, code));
-  EXPECT_EQ(code, 1u);
+  EXPECT_EQ(code, 0u);
 }
 
 // A window of this test's process titled like the command prompt: what the

@@ -31,6 +31,8 @@ inline std::ostream &operator<<(std::ostream &out, const Box &b) {
 }
 
 constexpr SIZE kPanelClient = {397, 457};
+// The width that the panel gives its browser whenever it is sized.
+constexpr int kPlacedBrowserWidth = 361;
 constexpr SIZE kStripClient = {52, 413};
 
 // Direct child windows, front to back, in the form's client coordinates.

@@ -18,6 +18,8 @@ class ITunesWindow {
   void Move(const RECT &bounds);
   // The window goes away, as when iTunes quits.
   void Destroy();
+  // The window stays but is no longer titled "iTunes".
+  void Retitle(const wchar_t *title) { SetWindowTextW(window, title); }
   // From now on the window goes away as soon as another program has moved
   // or sized it, before that program's call returns.
   void GoAwayWhenMovedByAnother() { goAwayWhenMovedByAnother = true; }

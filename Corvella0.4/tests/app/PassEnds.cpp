@@ -1,9 +1,10 @@
 #include "PassEnds.h"
 
 PassEnds::PassEnds(HWND itunes, HWND form) : itunes(itunes), form(form) {
-  marker = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, L"STATIC", L"pass marker",
-                           WS_POPUP | WS_VISIBLE, -10, -10, 1, 1, nullptr, nullptr,
-                           GetModuleHandleW(nullptr), nullptr);
+  // Hidden windows have their place in the stacking order too; a hidden
+  // one never takes the focus, nor leaves it to nobody when it goes.
+  marker = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, L"STATIC", L"pass marker", WS_POPUP,
+                           -10, -10, 1, 1, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
 }
 
 PassEnds::~PassEnds() { DestroyWindow(marker); }

@@ -1,7 +1,8 @@
 // Sees the ends of the companion's loop passes from outside: each pass ends
-// by putting the showing form right behind the iTunes window, then looks
-// for that window once more and sleeps 20 ms. A marker window of ours, put
-// right behind iTunes after each end, is pushed back by the next one.
+// by putting the showing form right behind the iTunes window when it is not
+// there already, then checks that window once more and sleeps 20 ms. A
+// marker window of ours, put right behind iTunes, is pushed back by the next
+// end.
 #pragma once
 
 #include <windows.h>

@@ -7,7 +7,10 @@
 //                                  the window (and collapsed to the strip with
 //                                  --collapse); the program then idles beside
 //                                  it for --hold-ms, or until the file given
-//                                  with --until-file exists
+//                                  with --until-file exists. --bare: the
+//                                  program started is the bare baseline
+//                                  (--companion PATH), which has windows with
+//                                  the forms' titles but no placement passes
 //   answer ... ; pass about <ms>   with --loop-samples N: how long a message
 //                                  sent to the panel waits for the loop, and
 //                                  the length of a pass that follows from it
@@ -45,8 +48,9 @@ using testing_support::Milliseconds;
 using testing_support::Now;
 
 // The loop has placed the panel (and, when asked, the strip) beside the
-// window, and painted them.
-bool WaitUntilPlaced(const RECT &itunes, Companion &companion, bool collapse) {
+// window, and painted them. A bare program (`bare`) has no placement passes.
+bool WaitUntilPlaced(const RECT &itunes, HWND itunesWindow, Companion &companion, bool collapse,
+                     bool bare) {
   const HWND panel = companion.Panel();
   const HWND strip = companion.Strip();
   auto beside = [&](HWND form, int top, bool showing) {
@@ -62,7 +66,7 @@ bool WaitUntilPlaced(const RECT &itunes, Companion &companion, bool collapse) {
     if (!testing_support::PumpUntil([&] { return beside(strip, itunes.top, true); }, kStartMs))
       return false;
   }
-  return companion.WaitForPasses(panel, 2, kStartMs);
+  return bare || companion.WaitForPasses(itunesWindow, 2, kStartMs);
 }
 
 }  // namespace
@@ -71,6 +75,7 @@ int main(int argc, char **argv) {
   int starts = 1;
   DWORD holdMs = 0;
   bool collapse = false;
+  bool bare = false;
   int loopSamples = 0;
   int sends = 0;
   int follow = 0;
@@ -81,6 +86,7 @@ int main(int argc, char **argv) {
     if (!std::strcmp(argv[i], "--starts") && i + 1 < argc) starts = std::max(1, atoi(argv[++i]));
     else if (!std::strcmp(argv[i], "--hold-ms") && i + 1 < argc) holdMs = strtoul(argv[++i], nullptr, 10);
     else if (!std::strcmp(argv[i], "--collapse")) collapse = true;
+    else if (!std::strcmp(argv[i], "--bare")) bare = true;
     else if (!std::strcmp(argv[i], "--loop-samples") && i + 1 < argc) loopSamples = atoi(argv[++i]);
     else if (!std::strcmp(argv[i], "--sends") && i + 1 < argc) sends = atoi(argv[++i]);
     else if (!std::strcmp(argv[i], "--follow") && i + 1 < argc) follow = atoi(argv[++i]);
@@ -89,7 +95,7 @@ int main(int argc, char **argv) {
     else if (!std::strcmp(argv[i], "--until-file") && i + 1 < argc) untilFile = testing_support::WinePathA(argv[++i]);
     else {
       std::fprintf(stderr,
-                   "usage: %s [--starts N] [--hold-ms MS] [--collapse] [--loop-samples N] "
+                   "usage: %s [--starts N] [--hold-ms MS] [--collapse] [--bare] [--loop-samples N] "
                    "[--sends N] [--follow N] [--companion PATH] [--navigate-stamps FILE] "
                    "[--until-file FILE]\n",
                    argv[0]);
@@ -122,7 +128,7 @@ int main(int argc, char **argv) {
       continue;
     }
 
-    if (!WaitUntilPlaced(bounds, companion, collapse)) {
+    if (!WaitUntilPlaced(bounds, itunes.Handle(), companion, collapse, bare)) {
       std::fprintf(stderr, "the forms were not placed beside the window\n");
       return 1;
     }

@@ -2,8 +2,12 @@
 # Figures for the shipped Corvella0.4.exe under Wine (32-bit, emulated):
 #   start-up    from CreateProcess to both forms shown, over 5 starts
 #   idle cost   CPU time of the program over N seconds (default 60) beside
-#               an idle stand-in iTunes, read per thread from /proc (the
-#               emulated process's own GetProcessTimes under-reports)
+#               an idle stand-in iTunes, read from /proc (the emulated
+#               process's own GetProcessTimes under-reports); in
+#               the same run, alternated with it twice, a bare baseline
+#               (corvella_bare_baseline.exe: two borderless windows of the
+#               forms' sizes, a 20 ms Sleep and message loop that looks for
+#               iTunes once a pass), and the ratio of the two
 #   loop        how long a message sent to the panel waits for the loop,
 #               and the length of one pass of the loop that follows from it
 #   sends       from a sender's send to the panel's Navigate (a bench build
@@ -24,9 +28,11 @@ seconds=${1:-60}
 sends=${2:-200}
 standin=$i686/Corvella0.4/tests/app/corvella_itunes_standin.exe
 bench_companion=$i686/Corvella0.4/tests/app/corvella_bench_companion.exe
+bare_baseline=$i686/Corvella0.4/tests/app/corvella_bare_baseline.exe
+shipped=$root/dist/Corvella0.4.exe
 testbed=$root/testing/wine/testbed.sh
 
-for built in "$standin" "$bench_companion"; do
+for built in "$standin" "$bench_companion" "$bare_baseline" "$shipped"; do
   [ -f "$built" ] || { echo "bench.sh: $built not built; run ./build.sh" >&2; exit 1; }
 done
 own_bed=0
@@ -37,6 +43,10 @@ fi
 log=$(mktemp)
 stamps=$(mktemp)
 done_file=$(mktemp -u)
+# This run's own copies of the programs measured idle: a directory no other
+# process's path names, so that the process found is this run's.
+own=$(mktemp -d)
+cp "$shipped" "$bare_baseline" "$own/"
 standin_pid=
 cleanup() {
   if [ -n "$standin_pid" ]; then
@@ -44,63 +54,94 @@ cleanup() {
     touch "$done_file"
     wait "$standin_pid" 2>/dev/null || true
   fi
-  rm -f "$log" "$stamps" "$done_file"
+  rm -rf "$log" "$stamps" "$done_file" "$own"
   [ $own_bed -eq 0 ] || "$testbed" down "$i686" >/dev/null 2>&1 || true
 }
 trap cleanup EXIT
 
 # The emulated Windows program's Linux process: qemu-i386 running Wine's
-# loader with the program's path after it.
+# loader with the program's path after it, in this run's own directory.
 pid_of() {
-  local proc program
-  for proc in /proc/[0-9]*; do
-    program=$( { tr '\0' '\n' <"$proc/cmdline" | sed -n 4p; } 2>/dev/null) || continue
-    case $program in *"\\$1") echo "${proc#/proc/}"; return 0 ;; esac
-  done
-  return 1
+  local match
+  # One grep over every command line (a loop of its own per process is slow
+  # on a busy machine), the text to find in a file, so that grep's own
+  # command line does not hold it.
+  printf '%s\n' "${own##*/}\\$1" >"$own/.wanted"
+  match=$(grep -l -a -F -f "$own/.wanted" /proc/[0-9]*/cmdline 2>/dev/null | head -1)
+  [ -n "$match" ] || return 1
+  match=${match#/proc/}
+  echo "${match%/cmdline}"
 }
 
-# utime + stime of every thread, in clock ticks.
+# utime + stime of the process, in clock ticks: all its threads, those that
+# have ended included (a sum over the live threads drops theirs).
 cpu_ticks() {
-  local stat total=0 fields
-  for stat in /proc/"$1"/task/*/stat; do
-    fields=$( { sed 's/.*) //' "$stat"; } 2>/dev/null) || continue
-    set -- $fields
-    total=$((total + ${12} + ${13}))
-  done
-  echo "$total"
+  local fields
+  fields=$(sed 's/.*) //' /proc/"$1"/stat)
+  set -- $fields
+  echo $((${12} + ${13}))
 }
 
-threads() { ls /proc/"$1"/task | wc -l; }
 
 echo "== start-up (CreateProcess to both forms shown)"
 "$i686/wine-run-real" "$standin" --starts 5 >"$log" 2>&1 || { cat "$log" >&2; exit 1; }
 grep '^started' "$log"
 
-echo "== idle beside an idle stand-in iTunes, ${seconds} s"
-"$i686/wine-run-real" "$standin" --hold-ms $(((seconds + 10) * 1000)) --until-file "$done_file" \
-  --loop-samples 300 >"$log" 2>&1 &
-standin_pid=$!
-for _ in $(seq 1200); do
-  grep -q '^ready' "$log" && break
-  kill -0 "$standin_pid" 2>/dev/null || break
-  sleep 0.1
+# idle <program> [stand-in options]: the program's CPU over $seconds s beside
+# an idle stand-in, in per cent of one core, into $idle_cpu.
+idle() {
+  local program=$1 pid p0 p1
+  shift
+  rm -f "$done_file"
+  # Emptied before the stand-in starts: the earlier run's "ready" must not count.
+  : >"$log"
+  "$i686/wine-run-real" "$standin" --companion "$own/$program" --hold-ms $(((seconds + 120) * 1000)) \
+    --until-file "$done_file" "$@" >"$log" 2>&1 &
+  standin_pid=$!
+  for _ in $(seq 1200); do
+    grep -q '^ready' "$log" && break
+    kill -0 "$standin_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  grep -q '^ready' "$log" || { echo "bench.sh: $program did not come up" >&2; cat "$log" >&2; exit 1; }
+  pid=$(pid_of "$program") || { echo "bench.sh: the process of $program not found" >&2; exit 1; }
+  p0=$(cpu_ticks "$pid")
+  sleep "$seconds"
+  [ -r /proc/"$pid"/stat ] || { echo "bench.sh: $program ended early" >&2; cat "$log" >&2; exit 1; }
+  p1=$(cpu_ticks "$pid")
+  touch "$done_file"
+  # The stand-in's last line may come after its launcher has returned.
+  for _ in $(seq 600); do
+    grep -q '^exit code' "$log" && break
+    sleep 0.1
+  done
+  wait "$standin_pid" || true
+  standin_pid=
+  # 0, or 1 when iTunes went between a pass's placement and its own check.
+  grep -q '^exit code [01]' "$log" || { echo "bench.sh: $program did not end" >&2; cat "$log" >&2; exit 1; }
+  idle_cpu=$(awk -v t="$((p1 - p0))" -v hz="$(getconf CLK_TCK)" -v s="$seconds" \
+    'BEGIN { printf "%.2f", 100 * t / hz / s }')
+}
+
+echo "== idle beside an idle stand-in iTunes, ${seconds} s a run: the program and a bare baseline, alternated"
+program_runs=()
+baseline_runs=()
+for round in 1 2; do
+  idle Corvella0.4.exe
+  program_runs+=("$idle_cpu")
+  echo "program  run $round: $idle_cpu % of one core"
+  idle corvella_bare_baseline.exe --bare
+  baseline_runs+=("$idle_cpu")
+  echo "baseline run $round: $idle_cpu % of one core"
 done
-grep -q '^ready' "$log" || { echo "bench.sh: the forms did not come up" >&2; cat "$log" >&2; exit 1; }
-program=$(pid_of 'Corvella0.4.exe') || { echo "bench.sh: the program's process not found" >&2; exit 1; }
-host=$(pid_of 'corvella_itunes_standin.exe') || host=
-hz=$(getconf CLK_TCK)
-p0=$(cpu_ticks "$program"); h0=${host:+$(cpu_ticks "$host")}
-sleep "$seconds"
-p1=$(cpu_ticks "$program"); h1=${host:+$(cpu_ticks "$host")}
-awk -v t="$((p1 - p0))" -v hz="$hz" -v s="$seconds" -v n="$(threads "$program")" \
-  'BEGIN { printf "program: %.2f s of CPU in %d s = %.1f %% of one core (%d threads)\n", t / hz, s, 100 * t / hz / s, n }'
-[ -z "$host" ] || awk -v t="$((h1 - h0))" -v hz="$hz" -v s="$seconds" \
-  'BEGIN { printf "stand-in iTunes: %.2f s of CPU = %.1f %% of one core\n", t / hz, 100 * t / hz / s }'
+awk -v p="${program_runs[*]}" -v b="${baseline_runs[*]}" 'BEGIN {
+  n = split(p, ps, " "); split(b, bs, " ")
+  for (i = 1; i <= n; i++) { pm += ps[i] / n; bm += bs[i] / n }
+  printf "idle: program %.2f %%, bare baseline %.2f %% of one core; ratio %.2f\n", pm, bm, (bm > 0 ? pm / bm : 0)
+}'
 
 echo "== loop"
-wait "$standin_pid" || true
-standin_pid=
+"$i686/wine-run-real" "$standin" --loop-samples 300 >"$log" 2>&1 || { cat "$log" >&2; exit 1; }
 grep -E '^(answer|exit code)' "$log"
 
 echo "== sends, ${sends}: to Navigate (bench build, recording browser control)"

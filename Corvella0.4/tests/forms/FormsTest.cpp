@@ -3,6 +3,7 @@
 // windows, layout, clicks and closing, and how the panel hosts the browser.
 #include <windows.h>
 #include <ole2.h>
+#include <uxtheme.h>
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include "Form1.h"
 #include "Pump.h"
 #include "forms/Application.h"
+#include "forms/BrowserSite.h"
 
 namespace {
 
@@ -240,6 +242,38 @@ TEST_F(Forms, PanelHostsTheBrowserInPlaceAndNavigatesOnlyOnceShown) {
   panel.Close();
 }
 
+TEST_F(Forms, BrowserIsAskedForNoBorderAroundThePageAndThemedContentOnlyWithVisualStyles) {
+  // No outer 3D border, no script while inactive, flat scroll bars...
+  const unsigned kFlags = 0x200000 | 0x10 | 0x80;
+  const unsigned kTheme = 0x40000, kNoTheme = 0x80000;
+  const DWORD saved = GetThemeAppProperties();
+  struct Case {
+    DWORD appProperties;
+    unsigned flags;
+  } cases[] = {
+      {STAP_ALLOW_NONCLIENT | STAP_ALLOW_CONTROLS | STAP_ALLOW_WEBCONTENT, kFlags | kTheme},
+      {STAP_ALLOW_NONCLIENT | STAP_ALLOW_CONTROLS, kFlags | kNoTheme},
+  };
+  for (const Case &c : cases) {
+    SetThemeAppProperties(c.appProperties);
+    fake_browser::ClearLog();
+    { Form1 panel; }
+    char expected[64];
+    snprintf(expected, sizeof expected, "site GetHostInfo flags=0x%X", c.flags);
+    EXPECT_EQ(fake_browser::LinesWith("GetHostInfo"), std::vector<std::string>{expected});
+  }
+  SetThemeAppProperties(saved);
+}
+
+TEST_F(Forms, SiteIsGivenBackWhenTheBrowserCouldNotBeMade) {
+  fake_browser::SetOptions(FB_NO_FETCH | FB_NO_OLEOBJECT);
+  Form1 panel;
+  EXPECT_EQ(fake_browser::LiveObjects(), 0);
+  EXPECT_EQ(forms::BrowserSite::Alive(), 1);
+  panel.Close();
+  EXPECT_EQ(forms::BrowserSite::Alive(), 0);
+}
+
 TEST_F(Forms, AddressGivenBeforeShowingIsTheOneShown) {
   Form1 panel;
   forms::Uri page;
@@ -277,6 +311,7 @@ TEST_F(Forms, ClosingRaisesClosedReleasesTheBrowserAndLaterCallsDoNothing) {
     EXPECT_EQ(CountLines("IOleObject::Close 1"), 1u);
     EXPECT_EQ(fake_browser::HeldSiteReferences(), 0);
     EXPECT_EQ(fake_browser::LiveObjects(), 0);
+    EXPECT_EQ(forms::BrowserSite::Alive(), 0);
 
     fake_browser::ClearLog();
     panel.setLocation(10, 10);

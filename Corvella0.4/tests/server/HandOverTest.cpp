@@ -29,7 +29,7 @@ TEST(HandOver, PanelNavigatesWithTheLockGivenBack) {
   OleInitialize(nullptr);
   InitializeCriticalSection(&cs);
   fake_browser::SetOptions(FB_NO_FETCH);
-  Form1 panel;
+  Corvella04::Form1 panel;
   panel.Show();
   handOver("http://127.0.0.1/held");
   fake_browser::ClearLog();

@@ -94,7 +94,7 @@ TEST_F(ControlWithoutBrowser, NoBrowserCountsAsBusyAndNavigatesNowhere) {
   control->Navigate("http://127.0.0.1:1/");
   control->Navigate("");
   control->Navigate(nullptr);
-  control->PreNavigateError();
+  control->PreNavigateError(L"http://127.0.0.1:1/");
   EXPECT_TRUE(control->IsBusy()) << "still busy: a navigation asked for does not make a browser";
 }
 
@@ -127,9 +127,7 @@ TEST_F(ControlWithoutBrowser, FitToParentUsesTheMarginsAndDoesNotClamp) {
 TEST_F(ControlWithoutBrowser, FirstCompletionClearsTheFlagOnce) {
   HWND host = MakeWindow(nullptr, 400, 300);
   control->SetHostWindow(host);
-  firstShow = true;
   control->PreNavigateComplete2();
-  EXPECT_FALSE(firstShow);
   RECT placed = control->ObjectRect();
   RECT fitted{0, 2, 397, 299};
   EXPECT_TRUE(EqualRect(&fitted, &placed)) << "laid out at the first completion";

@@ -219,7 +219,6 @@ class FakeControl : public FakeBrowserFixture {
   void SetUp() override {
     FakeBrowserFixture::SetUp();
     if (HasFatalFailure()) return;
-    firstShow = true;
   }
   void TearDown() override {
     if (control) Close();
@@ -303,7 +302,6 @@ TEST_F(FakeControl, FirstCompletedNavigationActivatesAndLaysOutOnce) {
   HWND window = control->GetBrowserWindow();
   ASSERT_NE(nullptr, window);
   EXPECT_EQ(0x1000, GetDlgCtrlID(window));
-  EXPECT_FALSE(firstShow);
 
   fake.ClearLog();
   control->Navigate(SiteAddress(site, "/winamp.php?t=2").c_str());

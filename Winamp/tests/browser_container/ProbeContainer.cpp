@@ -26,7 +26,7 @@ void ProbeContainer::OnNavigateError(IDispatch *window, BSTR address, BSTR frame
   Record("OnNavigateError " + Describe(window) + " " + Describe(address) + " " + Describe(frame) + " " +
          std::to_string(status) + " " + Describe(cancel));
 }
-void ProbeContainer::PreNavigateError() { Record("PreNavigateError"); }
+void ProbeContainer::PreNavigateError(const wchar_t *) { Record("PreNavigateError"); }
 void ProbeContainer::OnNavigateComplete2(IDispatch *window, BSTR address) {
   Record("OnNavigateComplete2 " + Describe(window) + " " + Describe(address));
 }

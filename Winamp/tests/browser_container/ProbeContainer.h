@@ -26,7 +26,7 @@ class ProbeContainer : public HTMLContainer {
                          BSTR headers, VARIANT_BOOL *cancel) override;
   void PreBeforeNavigate2() override;
   void OnNavigateError(IDispatch *window, BSTR address, BSTR frame, LONG status, VARIANT_BOOL *cancel) override;
-  void PreNavigateError() override;
+  void PreNavigateError(const wchar_t *url) override;
   void OnNavigateComplete2(IDispatch *window, BSTR address) override;
   void PreNavigateComplete2() override;
   void OnDocumentComplete(IDispatch *window, BSTR address) override;

@@ -48,7 +48,6 @@ class RealBrowser : public ::testing::Test {
   void SetUp() override {
     host = MakeHost(400, 300);
     ASSERT_NE(nullptr, host);
-    firstShow = true;
     control = new RecordingControl;
     ASSERT_TRUE(control->HasControl()) << "Wine's browser control was not created";
     control->SetHostWindow(host);
@@ -169,7 +168,6 @@ TEST_F(RealBrowser, FirstCompletedNavigationActivatesAndLaysOutOnce) {
   fireComplete();
   HWND window = control->GetBrowserWindow();
   ASSERT_NE(nullptr, window);
-  EXPECT_FALSE(firstShow);
   EXPECT_EQ(0x1000, GetDlgCtrlID(window));
   EXPECT_EQ("0,2,397,299", Show(PlacementIn(host, window)));
 

@@ -41,9 +41,8 @@ class PlayerHookFallback : public testing::Test {
     ASSERT_TRUE(player && library);
     pluginRecord.libraryWindow = library;
     treeItemId = 77;
-    previousWideProc = nullptr;
-    previousAnsiProc = nullptr;
-    playerHooksActive = true;
+    // Nothing hooked in this program: no predecessor is recorded.
+    ActivatePlayerHooks();
     libraryMessages.clear();
   }
   void TearDown() override {

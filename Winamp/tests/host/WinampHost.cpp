@@ -501,10 +501,4 @@ std::vector<DWORD> Host::PluginThreadIds() const {
   return ids;
 }
 
-DWORD Host::HandleCount() {
-  DWORD count = 0;
-  GetProcessHandleCount(GetCurrentProcess(), &count);
-  return count;
-}
-
 }  // namespace winamp_host

@@ -190,7 +190,6 @@ class Host {
   static std::wstring ProgramFolder();
   static int ThreadCount();   // threads of this process
   static std::vector<DWORD> ThreadIds();
-  static DWORD HandleCount();  // handles of this process
 
   // Internal: window procedures and host functions report here.
   LRESULT HandleLibrary(HWND, UINT, WPARAM, LPARAM);

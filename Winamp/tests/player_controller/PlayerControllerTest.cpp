@@ -216,14 +216,25 @@ TEST_F(PlayerControllerTest, QueriesFollowTheHandleInThePluginRecord) {
 }
 
 // The instance is never deleted: a browser thread that still asks the player
-// while the host quits finds the same object on every thread.
+// while the host quits finds the same object on every thread. It lies in the
+// module's static storage, so it is neither made by a first call (which two
+// threads could race) nor freed by quit.
 TEST_F(PlayerControllerTest, OneInstanceForEveryThreadThatIsNeverReplaced) {
   PlayerController *first = PlayerController::GetInstance();
   ASSERT_NE(first, nullptr);
-  EXPECT_EQ(PlayerController::GetInstance(), first);
+  HMODULE holder = nullptr;
+  EXPECT_TRUE(GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                                 reinterpret_cast<LPCWSTR>(first), &holder) &&
+              holder == GetModuleHandleW(nullptr))
+      << "the instance was allocated, not part of the module";
   PlayerController *fromOtherThread = nullptr;
   std::thread([&] { fromOtherThread = PlayerController::GetInstance(); }).join();
   EXPECT_EQ(fromOtherThread, first);
+
+  pluginRecord.quit();
+  EXPECT_EQ(PlayerController::GetInstance(), first);
+  player.numbers = {{104, 1}};
+  EXPECT_EQ(first->GetPlayState(), 1) << "the instance stopped answering after quit";
 }
 
 }  // namespace

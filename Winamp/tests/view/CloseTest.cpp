@@ -61,5 +61,18 @@ TEST_F(ViewTest, ClosingWithRequestsStillQueuedEndsTheThreadAfterTheLast) {
   EXPECT_EQ(host.scripting.References(), references) << "the control was never destroyed";
 }
 
+// The view's dialog is a child of a window on the player's thread, so the two
+// threads share input state: the player's mouse capture is seen from the
+// browser thread too, and closing the view must leave it alone.
+TEST_F(ViewTest, ClosingLeavesThePlayersMouseCaptureAlone) {
+  OpenViewAndWaitForFirstPage();
+  HWND holder = host.ViewParent();
+  SetCapture(holder);
+  ASSERT_EQ(GetCapture(), holder);
+  CloseViewAndWait();
+  EXPECT_EQ(GetCapture(), holder) << "closing the view cancelled the player's capture";
+  ReleaseCapture();
+}
+
 }  // namespace
 }  // namespace view_test

@@ -1,5 +1,7 @@
-// On a double-byte code page (932 here) two bytes of the address make one
-// UTF-16 character: the browser gets exactly the characters converted.
+// On a double-byte code page (932 here) each double-byte character of a title
+// or artist reaches the browser escaped whole, whether its second byte has the
+// value of a backslash (0x5C) or not, and a folder or file name holding such a
+// character still finds the track's data.
 #include <windows.h>
 
 #include "ViewFixture.h"
@@ -7,19 +9,33 @@
 namespace view_test {
 namespace {
 
-TEST_F(ViewTest, DoubleByteTitlesReachTheBrowserWhole) {
+TEST_F(ViewTest, DoubleByteTitlesReachTheBrowserEscapedWhole) {
   ASSERT_EQ(GetACP(), 932u) << "this program must run in a Japanese locale";
   host.player.version = "5.6";
-  // Hiragana a, i and u in code page 932; no byte of them is one the encoder escapes.
-  host.player.SetTrack("C:\\Music\\aiu.mp3", "\x82\xA0\x82\xA2", "\x82\xA4", 60);
-  ASSERT_NE(host.OpenView(), nullptr);
-  ASSERT_TRUE(WaitForSiteRequests(1));
-
-  // The fake writes what it got as UTF-8.
-  const std::string expected = LyricsAddress("&player_version=5.6&t=\xE3\x81\x82\xE3\x81\x84"
-                                             "&musica=\xE3\x81\x82\xE3\x81\x84&artista=\xE3\x81\x86&segundos=60");
-  EXPECT_EQ(fake_browser::NavigatedAddresses(), std::vector<std::string>{expected});
-  EXPECT_EQ(site.Addresses(), std::vector<std::string>{expected});
+  const struct {
+    std::string path, title, artist, query;
+  } tracks[] = {
+      // 表 (0x95 0x5C) in the folder, the file name and the title; ソ (0x83 0x5C) and あ (0x82 0xA0).
+      {"C:\\\x95\x5C\\\x95\x5C.mp3", "\x95\x5C", "\x83\x5C\x82\xA0",
+       "&t=%95%5C&musica=%95%5C&artista=%83%5C%82%A0&segundos=60"},
+      // Hiragana あいう: no byte of theirs is one the single-byte table escapes.
+      {"C:\\Music\\aiu.mp3", "\x82\xA0\x82\xA2", "\x82\xA4", "&t=%82%A0%82%A2&musica=%82%A0%82%A2&artista=%82%A4&segundos=60"},
+      // Single-byte characters beside them keep their own escapes.
+      {"C:\\Music\\mixed.mp3", "A \x95\x5C!", "AC/DC", "&t=A%20%95%5C%21&musica=A%20%95%5C%21&artista=AC%2FDC&segundos=60"},
+  };
+  OpenViewAndWaitForFirstPage();
+  for (const auto &track : tracks) {
+    SCOPED_TRACE(track.query);
+    fake_browser::ClearLog();
+    host.player.SetTrack(track.path, track.title, track.artist, 60);
+    host.SendToPlayer(WM_USER, 0, kNewTrack);
+    ASSERT_TRUE(WaitForFakeLog(1, "event DocumentComplete"));
+    // The fake writes what it got as UTF-8: escapes only, nothing converted.
+    EXPECT_EQ(fake_browser::NavigatedAddresses(),
+              std::vector<std::string>{LyricsAddress("&player_version=5.6" + track.query)});
+  }
+  EXPECT_EQ(site.Addresses().size(), 1u + std::size(tracks));
+  EXPECT_EQ(site.Addresses().back(), LyricsAddress("&player_version=5.6" + tracks[2].query));
 }
 
 }  // namespace

@@ -50,5 +50,67 @@ INSTANTIATE_TEST_SUITE_P(View, QuitWithAView, testing::Values(false, true),
                            return info.param ? std::string("JustClosed") : std::string("Open");
                          });
 
+// A host message that asks for a view while quit waits for a browser thread:
+// no view comes of it, and quit's wait runs only what the ending thread
+// needs, not the host's own posted messages.
+TEST_F(ViewTest, QuitCreatesNoViewAndRunsNoPostedMessagesWhileItWaits) {
+  host.player.SetTrack("C:\\Music\\first.mp3", "First", "Band", 1);
+  OpenViewAndWaitForFirstPage();
+  const std::vector<DWORD> threads = host.ViewThreads();
+  ASSERT_EQ(threads.size(), 1u);
+
+  const UINT kPosted = WM_APP + 7;
+  bool inQuit = false, asked = false, postedRan = false;
+  INT_PTR created = -1;
+  host.onPlayerMessage = [&](const winamp_host::HostCall &call) {
+    if (call.message == kPosted) postedRan = true;
+    if (!inQuit || asked || call.message != WM_USER || call.lParam != kQueryVersion) return;
+    // The browser thread's track page asks the player while quit waits for it.
+    asked = true;
+    PostMessageW(host.PlayerWindow(), kPosted, 0, 0);
+    created = host.SendPluginMessage(kCreateView, host.AssignedItemId(), reinterpret_cast<INT_PTR>(host.ViewParent()));
+  };
+  host.player.SetTrack("C:\\Music\\next.mp3", "Next", "Band", 2);
+  host.SendToPlayer(WM_USER, 0, kNewTrack);
+  inQuit = true;
+  host.Quit();
+  inQuit = false;
+  const bool postedRanInQuit = postedRan;
+
+  ASSERT_TRUE(asked) << "the track page did not ask the player during quit";
+  EXPECT_EQ(created, 0) << "a view was created during quit";
+  EXPECT_FALSE(postedRanInQuit) << "quit's wait dispatched the host's posted message";
+  EXPECT_TRUE(Ended(threads[0]));
+  EXPECT_TRUE(host.PluginThreadIds().empty()) << "a browser thread outlived quit";
+  EXPECT_EQ(fake_browser::LiveObjects(), 0);
+  EXPECT_EQ(host.scripting.References(), 1) << "a reference on the player's object was kept";
+  EXPECT_TRUE(host.PumpUntil([&] { return postedRan; }, 5000)) << "the posted message was lost";
+  host.onPlayerMessage = nullptr;
+  const std::wstring path = winamp_host::Host::DefaultPluginPath();
+  ASSERT_TRUE(host.Unload());
+  EXPECT_EQ(GetModuleHandleW(path.c_str()), nullptr) << "the plugin stayed loaded";
+}
+
+// Each init takes a thread-local slot for the browser threads; quit gives it
+// back once none of them runs, so init and quit in turn use up no slots.
+TEST_F(ViewTest, QuitGivesBackTheThreadLocalSlot) {
+  OpenViewAndWaitForFirstPage();
+  CloseViewAndWait();
+  host.Quit();
+  const DWORD firstFree = TlsAlloc();
+  TlsFree(firstFree);
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    ASSERT_EQ(host.Init(), 0);
+    fake_browser::ClearLog();
+    OpenViewAndWaitForFirstPage();
+    CloseViewAndWait();
+    host.Quit();
+  }
+  const DWORD free = TlsAlloc();
+  TlsFree(free);
+  EXPECT_EQ(free, firstFree) << "a slot was kept after quit";
+}
+
 }  // namespace
 }  // namespace view_test

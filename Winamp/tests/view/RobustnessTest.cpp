@@ -2,7 +2,9 @@
 // reference behind.
 #include <windows.h>
 
+#include "AddressSpace.h"
 #include "FakeBrowserApi.h"
+#include "ResourceCounts.h"
 #include "ViewFixture.h"
 
 namespace view_test {
@@ -16,7 +18,7 @@ constexpr DWORD kHandleSlack = 20;
 TEST_F(ViewTest, HundredOpenCloseCyclesLeaveNothingBehind) {
   OpenViewAndWaitForFirstPage();
   CloseViewAndWait();
-  const DWORD handles = winamp_host::Host::HandleCount();
+  const DWORD handles = testing_support::CountResources().handles;
 
   for (int cycle = 0; cycle < 100; ++cycle) {
     SCOPED_TRACE(cycle);
@@ -34,7 +36,7 @@ TEST_F(ViewTest, HundredOpenCloseCyclesLeaveNothingBehind) {
 
   // Every browser thread ended (CloseViewAndWait); Wine may keep a worker
   // thread of its own, so the process's thread count is not compared.
-  EXPECT_LE(winamp_host::Host::HandleCount(), handles + kHandleSlack);
+  EXPECT_LE(testing_support::CountResources().handles, handles + kHandleSlack);
   EXPECT_EQ(fake_browser::HeldSiteReferences(), 0);
 }
 
@@ -44,7 +46,7 @@ TEST_F(ViewTest, ThousandTrackStartsEachNavigateOnce) {
   fake_browser::ForceReadyState(4);
   ASSERT_NE(host.OpenView(), nullptr);
   ASSERT_TRUE(WaitForFakeLog(1, "IWebBrowser2::Navigate "));
-  const DWORD handles = winamp_host::Host::HandleCount();
+  const DWORD handles = testing_support::CountResources().handles;
   fake_browser::ClearLog();
 
   const int kTracks = 1000;
@@ -59,21 +61,11 @@ TEST_F(ViewTest, ThousandTrackStartsEachNavigateOnce) {
   ASSERT_EQ(addresses.size(), static_cast<size_t>(kTracks));
   EXPECT_EQ(addresses.back(), LyricsAddress("&player_version=5.9.2&t=Song%20999&musica=Song%20999&artista=Band"
                                             "&segundos=999"));
-  EXPECT_LE(winamp_host::Host::HandleCount(), handles + kHandleSlack);
+  EXPECT_LE(testing_support::CountResources().handles, handles + kHandleSlack);
 
   CloseViewAndWait();
   EXPECT_EQ(fake_browser::LiveObjects(), 0);
   EXPECT_EQ(fake_browser::HeldSiteReferences(), 0);
-}
-
-// Every free stretch of the address space at least `size` long, reserved:
-// afterwards no allocation of that size can succeed.
-std::vector<void *> ReserveAddressSpace(SIZE_T size) {
-  std::vector<void *> reserved;
-  reserved.reserve(4096);
-  for (SIZE_T chunk = SIZE_T(1) << 30; chunk >= size; chunk /= 2)
-    while (void *block = VirtualAlloc(nullptr, chunk, MEM_RESERVE, PAGE_NOACCESS)) reserved.push_back(block);
-  return reserved;
 }
 
 // A player's answer too large to copy: the copy's allocation fails on the
@@ -87,12 +79,15 @@ TEST_F(ViewTest, AnAnswerTooLargeToCopyCostsOnlyThatPage) {
   host.ClearCalls();
   fake_browser::ClearLog();
 
-  std::vector<void *> reserved = ReserveAddressSpace(kLarge);
+  testing_support::ReservedAddressSpace reserved(kLarge);
   host.SendToPlayer(WM_USER, 0, kNewTrack);
-  const bool asked = host.PumpUntil([&] { return !host.PlayerQueries(kQueryVersion).empty(); }, 10000);
-  host.PumpFor(1000);  // the copy is made, and fails, right after the answer
-  for (void *block : reserved) VirtualFree(block, 0, MEM_RELEASE);
-  ASSERT_TRUE(asked) << "the track page never asked for the version";
+  // Requests run in order: once the fit queued after the track page has
+  // placed the browser, the track page has run, its copy included.
+  SetWindowPos(host.View(), nullptr, 0, 0, 321, 123, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+  const bool ran = WaitForFakeLog(1, "SetObjectRects 0,2,318,122");
+  reserved.Release();
+  ASSERT_TRUE(ran) << "the fit after the track page never ran";
+  ASSERT_FALSE(host.PlayerQueries(kQueryVersion).empty()) << "the track page never asked for the version";
   EXPECT_EQ(PlayerQueryIds(), std::vector<LPARAM>{kQueryVersion}) << "the page went on past the failed copy";
   EXPECT_TRUE(fake_browser::NavigatedAddresses().empty());
 

@@ -38,7 +38,9 @@ TEST_F(ViewTest, StartUpGivesUpAfterItsBoundAndTheLateThreadEndsByItself) {
   const DWORD waited = GetTickCount() - start;
   fake_browser::HoldCreation(false);
   ASSERT_NE(view, nullptr);
-  EXPECT_LT(waited, 30000u) << "the start-up waited without a bound";
+  // The bound is 10 s; the slack covers a loaded machine, not another bound.
+  EXPECT_GE(waited, 9900u) << "the start-up gave up before its bound";
+  EXPECT_LT(waited, 14000u) << "the start-up waited past its bound";
 
   // Released, the thread makes its control, finds itself given up, and ends.
   ASSERT_TRUE(host.WaitForViewThreads(20000)) << "the late browser thread did not end";

@@ -223,6 +223,26 @@ TEST_F(ViewTest, PreHandlerTakingInitDialogStartsNoThread) {
   EXPECT_TRUE(site.Requests().empty());
 }
 
+// A failed page gives way to the blank page. While that is the last address
+// asked for, another failure (a frame of the page, a link followed from it)
+// still does; only the blank page's own failure is left alone.
+TEST_F(ViewTest, OnlyTheBlankPagesOwnFailureIsLeftAlone) {
+  OpenViewAndWaitForFirstPage();
+  fake_browser::ClearLog();
+  const std::vector<std::string> blank = {"about:blank"};
+  const std::string home = HomeAddress();
+  fake_browser::FireNavigateError(std::wstring(home.begin(), home.end()).c_str(), 404);
+  EXPECT_EQ(fake_browser::NavigatedAddresses(), blank);
+
+  fake_browser::FireNavigateError(L"http://127.0.0.1:1/frame.html", 404);
+  EXPECT_EQ(fake_browser::NavigatedAddresses(), (std::vector<std::string>{"about:blank", "about:blank"}))
+      << "a failure after the blank page was asked for went unanswered";
+
+  fake_browser::FireNavigateError(L"about:blank", 404);
+  host.PumpFor(300);
+  EXPECT_EQ(fake_browser::NavigatedAddresses().size(), 2u) << "the blank page's own failure asked for it again";
+}
+
 TEST(ViewWithoutHostFunctions, StillShowsItsPages) {
   SiteStub site;
   ASSERT_TRUE(site.StartAsSiteProxy());

@@ -18,6 +18,16 @@ namespace {
 
 using wmp_host::Server;
 
+// The loaded module's PE headers, and an address inside it.
+const IMAGE_NT_HEADERS32 *Headers(HMODULE module) {
+  const BYTE *base = reinterpret_cast<const BYTE *>(module);
+  return reinterpret_cast<const IMAGE_NT_HEADERS32 *>(base + reinterpret_cast<const IMAGE_DOS_HEADER *>(base)->e_lfanew);
+}
+template <class T>
+const T *At(HMODULE module, DWORD offset) {
+  return reinterpret_cast<const T *>(reinterpret_cast<const BYTE *>(module) + offset);
+}
+
 class ShippedServer : public testing::Test {
  protected:
   void SetUp() override {
@@ -38,22 +48,19 @@ class ShippedServer : public testing::Test {
 };
 
 TEST_F(ShippedServer, ExportsTheFourFunctionsByNameAndOrdinal) {
-  const BYTE *base = reinterpret_cast<const BYTE *>(server.Module());
-  const auto *dos = reinterpret_cast<const IMAGE_DOS_HEADER *>(base);
-  const auto *nt = reinterpret_cast<const IMAGE_NT_HEADERS32 *>(base + dos->e_lfanew);
-  const IMAGE_DATA_DIRECTORY &directory = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_EXPORT];
+  const HMODULE module = server.Module();
+  const IMAGE_DATA_DIRECTORY &directory = Headers(module)->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_EXPORT];
   ASSERT_NE(directory.VirtualAddress, 0u);
-  const auto *exports = reinterpret_cast<const IMAGE_EXPORT_DIRECTORY *>(base + directory.VirtualAddress);
-  EXPECT_STREQ(reinterpret_cast<const char *>(base + exports->Name), "PluginQuillo.dll");
+  const auto *exports = At<IMAGE_EXPORT_DIRECTORY>(module, directory.VirtualAddress);
+  EXPECT_STREQ(At<char>(module, exports->Name), "PluginQuillo.dll");
   EXPECT_EQ(exports->Base, 1u);
   EXPECT_EQ(exports->NumberOfFunctions, 4u);
   ASSERT_EQ(exports->NumberOfNames, 4u);
 
-  const auto *names = reinterpret_cast<const DWORD *>(base + exports->AddressOfNames);
-  const auto *ordinals = reinterpret_cast<const WORD *>(base + exports->AddressOfNameOrdinals);
+  const auto *names = At<DWORD>(module, exports->AddressOfNames);
+  const auto *ordinals = At<WORD>(module, exports->AddressOfNameOrdinals);
   std::map<std::string, DWORD> byName;
-  for (DWORD i = 0; i < exports->NumberOfNames; ++i)
-    byName[reinterpret_cast<const char *>(base + names[i])] = ordinals[i] + exports->Base;
+  for (DWORD i = 0; i < exports->NumberOfNames; ++i) byName[At<char>(module, names[i])] = ordinals[i] + exports->Base;
   EXPECT_EQ(byName, (std::map<std::string, DWORD>{{"DllCanUnloadNow", 1},
                                                   {"DllGetClassObject", 2},
                                                   {"DllRegisterServer", 3},
@@ -69,19 +76,15 @@ TEST_F(ShippedServer, ExportsTheFourFunctionsByNameAndOrdinal) {
 // runtime switch the process's locale back and forth (setlocale), which
 // every thread of the player sees; that code is also most of a DLL's size.
 TEST_F(ShippedServer, ImportsNoLocaleSwitchAndStaysSmall) {
-  const BYTE *base = reinterpret_cast<const BYTE *>(server.Module());
-  const auto *dos = reinterpret_cast<const IMAGE_DOS_HEADER *>(base);
-  const auto *nt = reinterpret_cast<const IMAGE_NT_HEADERS32 *>(base + dos->e_lfanew);
-  const IMAGE_DATA_DIRECTORY &directory = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+  const HMODULE module = server.Module();
+  const IMAGE_DATA_DIRECTORY &directory = Headers(module)->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
   ASSERT_NE(directory.VirtualAddress, 0u);
   std::set<std::string> imported;
-  for (const auto *module = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR *>(base + directory.VirtualAddress);
-       module->Name != 0; ++module) {
-    const auto *thunk = reinterpret_cast<const IMAGE_THUNK_DATA32 *>(base + module->OriginalFirstThunk);
-    for (; thunk->u1.AddressOfData != 0; ++thunk) {
+  for (const auto *dll = At<IMAGE_IMPORT_DESCRIPTOR>(module, directory.VirtualAddress); dll->Name != 0; ++dll) {
+    for (const auto *thunk = At<IMAGE_THUNK_DATA32>(module, dll->OriginalFirstThunk); thunk->u1.AddressOfData != 0;
+         ++thunk) {
       if (IMAGE_SNAP_BY_ORDINAL32(thunk->u1.Ordinal)) continue;
-      imported.insert(reinterpret_cast<const char *>(
-          reinterpret_cast<const IMAGE_IMPORT_BY_NAME *>(base + thunk->u1.AddressOfData)->Name));
+      imported.insert(reinterpret_cast<const char *>(At<IMAGE_IMPORT_BY_NAME>(module, thunk->u1.AddressOfData)->Name));
     }
   }
   ASSERT_TRUE(imported.count("GetClientRect")) << "the import table was not read";
@@ -183,11 +186,8 @@ TEST_F(ShippedServer, AggregationOnlyThroughIUnknown) {
 // DllMain, which tests/module calls itself) accepts thread notifications: they
 // were switched off, but a caller may still send them.
 TEST_F(ShippedServer, EntryPointAnswersTrueForThreadNotifications) {
-  const BYTE *base = reinterpret_cast<const BYTE *>(server.Module());
-  const auto *nt = reinterpret_cast<const IMAGE_NT_HEADERS32 *>(
-      base + reinterpret_cast<const IMAGE_DOS_HEADER *>(base)->e_lfanew);
   auto entry = reinterpret_cast<BOOL(WINAPI *)(HINSTANCE, DWORD, void *)>(
-      const_cast<BYTE *>(base) + nt->OptionalHeader.AddressOfEntryPoint);
+      const_cast<BYTE *>(At<BYTE>(server.Module(), Headers(server.Module())->OptionalHeader.AddressOfEntryPoint)));
   EXPECT_TRUE(entry(server.Module(), DLL_THREAD_ATTACH, nullptr));
   EXPECT_TRUE(entry(server.Module(), DLL_THREAD_DETACH, nullptr));
   EXPECT_EQ(server.CanUnloadNow(), S_OK);

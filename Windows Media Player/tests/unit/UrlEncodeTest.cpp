@@ -51,6 +51,7 @@ TEST(UrlEncode, EveryByteValueMatchesThePublishedTable) {
     const auto found = escapes.find(static_cast<unsigned char>(value));
     const std::string expected = found != escapes.end() ? found->second : byte;
     EXPECT_EQ(pages::UrlEncode(byte, kSingleByte), expected) << "byte 0x" << std::hex << value;
+    EXPECT_EQ(pages::UrlEncodedLength(byte, kSingleByte), expected.size()) << "byte 0x" << std::hex << value;
     allBytes += byte;
     allExpected += expected;
   }
@@ -118,6 +119,7 @@ TEST(UrlEncode, DoubleByteCharactersAreEscapedWhole) {
   };
   for (const auto &c : cases) {
     EXPECT_EQ(pages::UrlEncode(c.input, leads), c.expected) << "input: " << c.input;
+    EXPECT_EQ(pages::UrlEncodedLength(c.input, leads), c.expected.size()) << "input: " << c.input;
   }
   // The same bytes in a single-byte code page: each byte by the table.
   EXPECT_EQ(pages::UrlEncode("\x83\x5C\x83\x74", kSingleByte), "\x83%5C\x83t");

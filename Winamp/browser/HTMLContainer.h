@@ -1,6 +1,6 @@
-// OLE container for the system's web-browser control: one object that is the
-// control's client site, in-place site and frame, control site, document-host
-// UI handler and event sink, with one identity and one reference count.
+// OLE container for the system's web-browser control. The control asks its
+// site for each of the six interfaces in turn and holds them all, so they are
+// one object with one identity and one reference count.
 #pragma once
 
 #include <windows.h>
@@ -17,6 +17,10 @@ class HTMLContainer : public IOleClientSite,
                       public IDocHostUIHandler,
                       public IDispatch {
  public:
+  // What the browser fetches of a page besides its text, and that it always
+  // asks the server afresh: the site's pages change with every track.
+  static constexpr DWORD kDownloadFlags = DLCTL_DLIMAGES | DLCTL_VIDEOS | DLCTL_PRAGMA_NO_CACHE;
+
   HTMLContainer();
   explicit HTMLContainer(HWND hostWindow);
   HTMLContainer(const HTMLContainer &) = delete;
@@ -44,7 +48,8 @@ class HTMLContainer : public IOleClientSite,
   virtual void PreBeforeNavigate2();
   virtual void OnNavigateError(IDispatch *window, BSTR address, BSTR frame, LONG status,
                                VARIANT_BOOL *cancel);
-  virtual void PreNavigateError();
+  // url: the address that failed, null when the event gave none.
+  virtual void PreNavigateError(const wchar_t *url);
   virtual void OnNavigateComplete2(IDispatch *window, BSTR address);
   virtual void PreNavigateComplete2();
   virtual void OnDocumentComplete(IDispatch *window, BSTR address);

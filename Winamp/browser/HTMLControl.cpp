@@ -14,9 +14,8 @@
 namespace {
 
 const LONG kNoCacheFlags = navNoReadFromCache | navNoWriteToCache;
-const DWORD kDownloadFlags = DLCTL_DLIMAGES | DLCTL_VIDEOS | DLCTL_PRAGMA_NO_CACHE;
-const int kBrowserWindowId = 0x1000;
 const char kBlankPage[] = "about:blank";
+const wchar_t kBlankPageWide[] = L"about:blank";
 
 }  // namespace
 
@@ -46,7 +45,6 @@ void HTMLControl::Navigate(const char *address) {
   if (MultiByteToWideChar(CP_ACP, 0, address, -1, wide.Get(), units) != units) return;
 
   navigated = true;
-  lastWasBlank = strcmp(address, kBlankPage) == 0;
   Variant flags(kNoCacheFlags);
   browser->Navigate(wide.Get(), flags.Get(), nullptr, nullptr, nullptr);
 }
@@ -67,15 +65,27 @@ bool HTMLControl::IsBusy() {
   return state < READYSTATE_LOADED || state > READYSTATE_COMPLETE;
 }
 
-void HTMLControl::PreNavigateError() {
-  // Without this guard a failing blank page would be asked for again and
-  // again, each failure starting the next.
-  if (lastWasBlank) return;
+void HTMLControl::PreNavigateError(const wchar_t *url) {
+  // The blank page's own failure would ask for it again and again, each
+  // failure starting the next; a failure that is reported twice (with two
+  // status codes) has already been answered. Any other failure, a frame's or
+  // a followed link's among them, ends on the blank page.
+  if (url && (lstrcmpiW(url, kBlankPageWide) == 0 || (blankAfter.Get() && lstrcmpW(url, blankAfter.Get()) == 0)))
+    return;
+  blankAfter.Reset(url ? SysAllocString(url) : nullptr);
   Navigate(kBlankPage);
 }
 
+void HTMLControl::OnBeforeNavigate2(IDispatch *, BSTR address, LONG, BSTR, VARIANT *, BSTR, VARIANT_BOOL *) {
+  // Another page is on its way; should it fail, that is a new failure.
+  if (!address || lstrcmpiW(address, kBlankPageWide) != 0) blankAfter.Reset();
+}
+
 void HTMLControl::PreNavigateComplete2() {
-  if (!firstShow.exchange(false)) return;
+  // Each control's own: another view's thread starting, or given up, must
+  // not make this one activate again.
+  if (!firstShow) return;
+  firstShow = false;
   if (hostWindow) SendMessageA(hostWindow, WM_SETREDRAW, FALSE, 0);
   SetVisible(true);
   FitToParent(this);
@@ -129,7 +139,7 @@ bool HTMLControl::PageIsOnSite() {
   return IsAddressOnHost(location.Get(), SysStringLen(location.Get()), SiteHost());
 }
 
-DWORD HTMLControl::GetDownloadFlags() { return kDownloadFlags; }
+DWORD HTMLControl::GetDownloadFlags() { return HTMLContainer::kDownloadFlags; }
 
 namespace {
 

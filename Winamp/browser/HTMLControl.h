@@ -1,7 +1,9 @@
-// The plugin's browser object: the container specialised for the view. Its
-// last Release ends the browser thread that owns it.
+// The container as the view needs it. Its last Release ends the browser
+// thread that owns it: the thread lives exactly as long as a request queued
+// to it, or the browser itself, may still call the control.
 #pragma once
 
+#include "ComPtr.h"
 #include "HTMLContainer.h"
 
 class HTMLControl : public HTMLContainer {
@@ -20,7 +22,9 @@ class HTMLControl : public HTMLContainer {
   int GetReadyState();
   bool IsBusy();
 
-  void PreNavigateError() override;
+  void PreNavigateError(const wchar_t *url) override;
+  void OnBeforeNavigate2(IDispatch *window, BSTR address, LONG flags, BSTR targetFrame, VARIANT *postData,
+                         BSTR headers, VARIANT_BOOL *cancel) override;
   void PreNavigateComplete2() override;
 
   using HTMLContainer::TranslateAccelerator;
@@ -47,9 +51,12 @@ class HTMLControl : public HTMLContainer {
   // Until the first Navigate the browser reports "uninitialised", which must
   // not count as busy or the start page would never be asked for.
   bool navigated = false;
-  // The last address handed to the browser was the blank page; a failure of
-  // that one must not ask for it again.
-  bool lastWasBlank = false;
+  // The address whose failure led to the blank page, until another page
+  // starts loading.
+  BStr blankAfter;
+  // Until the first completed navigation of this control: that one
+  // activates the browser and lays it out.
+  bool firstShow = true;
 };
 
 // Lays the control out in its host window's client area, inside the margins

@@ -9,6 +9,10 @@ const wchar_t kPreviousProcProperty[] = L"SCCTRL";
 
 bool SubclassBrowserWindow(HWND window) {
   if (!window || !IsWindow(window)) return false;
+  // Installed a second time, the procedure would find itself as the previous
+  // one and call itself for every message.
+  if (GetPropW(window, kPreviousProcProperty)) return true;
+  if (GetWindowLongPtrW(window, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(BrowserWindowProc)) return false;
   auto previous = reinterpret_cast<HANDLE>(
       SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(BrowserWindowProc)));
   if (previous && SetPropW(window, kPreviousProcProperty, previous)) return true;

@@ -38,15 +38,28 @@ constexpr EscapeTable kEscapes;
 
 }  // namespace
 
-std::string PlayerController::UrlEncode(const std::string &text) {
+std::string PlayerController::UrlEncode(const std::string &text, const LeadBytes &leadBytes) {
+  const char hex[] = "0123456789ABCDEF";
   std::string encoded;
   encoded.reserve(text.size() * 3);
-  for (char c : text) {
-    const char *escape = kEscapes.text[static_cast<unsigned char>(c)];
+  for (std::string::size_type i = 0; i < text.size(); ++i) {
+    const unsigned char byte = static_cast<unsigned char>(text[i]);
+    if (leadBytes.IsLead(byte) && i + 1 < text.size()) {
+      // Escaped whole: a trail byte escaped alone (0x5C, say) would leave its
+      // lead byte raw, and that would take the '%' as its own trail byte when
+      // the address is turned into UTF-16.
+      for (const unsigned char part : {byte, static_cast<unsigned char>(text[++i])}) {
+        encoded += '%';
+        encoded += hex[part >> 4];
+        encoded += hex[part & 0x0F];
+      }
+      continue;
+    }
+    const char *escape = kEscapes.text[byte];
     if (escape[0] != '\0') {
       encoded += escape;
     } else {
-      encoded += c;
+      encoded += static_cast<char>(byte);
     }
   }
   return encoded;

@@ -13,7 +13,6 @@ const IID kWebBrowserEvents2 = {0x34A715A0, 0x6587, 0x11D0, {0x92, 0x4A, 0x00, 0
 
 const DWORD kDefaultHostUiFlags = DOCHOSTUIFLAG_NO3DBORDER | DOCHOSTUIFLAG_ENABLE_INPLACE_NAVIGATION |
                                   DOCHOSTUIFLAG_NO3DOUTERBORDER;
-const DWORD kDefaultDownloadFlags = DLCTL_DLIMAGES | DLCTL_VIDEOS | DLCTL_PRAGMA_NO_CACHE;
 
 }  // namespace
 
@@ -31,7 +30,7 @@ void HTMLContainer::Construct() {
   // S_FALSE on a thread that already set up COM: nothing of ours to undo then.
   comInitialized = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED) == S_OK;
   hostUiFlags = kDefaultHostUiFlags;
-  downloadFlags = kDefaultDownloadFlags;
+  downloadFlags = kDownloadFlags;
   SetRectEmpty(&objectRect);
 
   CreateControl(kWebBrowserClsid);

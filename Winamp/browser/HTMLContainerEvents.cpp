@@ -149,7 +149,7 @@ STDMETHODIMP HTMLContainer::Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS *pa
         if (VARIANT_BOOL *cancel = BoolPointer(Argument(params, 0))) *cancel = VARIANT_TRUE;
         return DISP_E_MEMBERNOTFOUND;
       }
-      PreNavigateError();
+      PreNavigateError(AsText(Argument(params, 3)));
       OnNavigateError(PlainDispatch(Argument(params, 4)), AsText(Argument(params, 3)), AsText(Argument(params, 2)),
                       AsInteger(Argument(params, 1)), BoolPointer(Argument(params, 0)));
       break;
@@ -167,7 +167,7 @@ STDMETHODIMP HTMLContainer::Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS *pa
 void HTMLContainer::OnBeforeNavigate2(IDispatch *, BSTR, LONG, BSTR, VARIANT *, BSTR, VARIANT_BOOL *) {}
 void HTMLContainer::PreBeforeNavigate2() {}
 void HTMLContainer::OnNavigateError(IDispatch *, BSTR, BSTR, LONG, VARIANT_BOOL *) {}
-void HTMLContainer::PreNavigateError() {}
+void HTMLContainer::PreNavigateError(const wchar_t *) {}
 void HTMLContainer::OnNavigateComplete2(IDispatch *, BSTR) {}
 void HTMLContainer::PreNavigateComplete2() {}
 void HTMLContainer::OnDocumentComplete(IDispatch *, BSTR) {}

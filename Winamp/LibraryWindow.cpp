@@ -1,0 +1,7 @@
+#include "LibraryWindow.h"
+
+#include "ModuleState.h"
+
+INT_PTR SendToLibrary(WPARAM wParam, LPARAM subId) {
+  return SendMessageA(pluginRecord.libraryWindow, ml::kLibraryMessage, wParam, subId);
+}
