@@ -3,54 +3,32 @@
 #include <ole2.h>
 
 #include "PluginFixture.h"
+#include "ResourceCounts.h"
 
 namespace plugin_test {
 namespace {
 
-// What the plug-in could leave behind: the process's windows, the browser
-// controls alive, the references the browser holds on its site.
+// What the plug-in could leave behind: the process's kernel handles, windows
+// and GDI objects, the browser controls alive, the references the browser
+// holds on its site.
 struct Held {
-  size_t windows = 0;
+  testing_support::ResourceCounts system;
   int browsers = 0;
   int siteReferences = 0;
 
   bool operator==(const Held &other) const {
-    return windows == other.windows && browsers == other.browsers && siteReferences == other.siteReferences;
+    return system == other.system && browsers == other.browsers && siteReferences == other.siteReferences;
   }
 };
 
 std::ostream &operator<<(std::ostream &out, const Held &held) {
-  return out << "{windows " << held.windows << ", browsers " << held.browsers << ", site references "
-             << held.siteReferences << "}";
+  return out << "{" << held.system << ", browsers " << held.browsers << ", site references " << held.siteReferences
+             << "}";
 }
 
-BOOL CALLBACK CountChild(HWND, LPARAM count) {
-  ++*reinterpret_cast<size_t *>(count);
-  return TRUE;
+Held Now() {
+  return {testing_support::CountResources(), fake_browser::LiveObjects(), fake_browser::HeldSiteReferences()};
 }
-
-BOOL CALLBACK CountWindow(HWND window, LPARAM count) {
-  DWORD process = 0;
-  GetWindowThreadProcessId(window, &process);
-  if (process != GetCurrentProcessId()) return TRUE;
-  ++*reinterpret_cast<size_t *>(count);
-  EnumChildWindows(window, CountChild, count);  // every level below it
-  return TRUE;
-}
-
-// Windows of this process on every thread: top-level ones with all their
-// children, and message-only ones.
-size_t ProcessWindows() {
-  size_t count = 0;
-  EnumWindows(CountWindow, reinterpret_cast<LPARAM>(&count));
-  for (HWND window = FindWindowExW(HWND_MESSAGE, nullptr, nullptr, nullptr); window;
-       window = FindWindowExW(HWND_MESSAGE, window, nullptr, nullptr)) {
-    CountWindow(window, reinterpret_cast<LPARAM>(&count));
-  }
-  return count;
-}
-
-Held Now() { return {ProcessWindows(), fake_browser::LiveObjects(), fake_browser::HeldSiteReferences()}; }
 
 class PluginCycles : public PluginTest {};
 
@@ -78,7 +56,7 @@ TEST_F(PluginCycles, AHundredPanesAndAThousandPlayReportsLeaveNothingBehind) {
 
   CreateWindowIn(plugin);
   const Held shown = Now();
-  EXPECT_GT(shown.windows, before.windows);
+  EXPECT_GT(shown.system.windows, before.system.windows);
   fake_browser::ClearLog();
   for (int i = 0; i < 1000; ++i) core->Sink()->PlayStateChange(i % 2 ? kStopped : kPlaying);
   EXPECT_EQ(fake_browser::NavigateTimes().size(), 1000u);
