@@ -172,6 +172,16 @@ stop_bed() {
     fi
     rm -f "$file"
   done
+  # Wine processes that lost their server (it ended or was killed) stay
+  # behind; they still carry the bed's mark.
+  local proc
+  for proc in /proc/[0-9]*; do
+    pid=${proc#/proc/}
+    if [ "$pid" != $$ ] && ours "$pid"; then
+      kill "$pid" 2>/dev/null || true
+      left+=("$pid")
+    fi
+  done
   local _ alive
   for _ in $(seq 50); do
     alive=0
