@@ -15,10 +15,17 @@ namespace {
 // does. The slack is far below one handle per cycle.
 constexpr DWORD kHandleSlack = 20;
 
+void ExpectNothingGrew(const testing_support::ResourceCounts &before) {
+  const testing_support::ResourceCounts after = testing_support::CountResources();
+  EXPECT_LE(after.handles, before.handles + kHandleSlack) << before << " -> " << after;
+  EXPECT_LE(after.windows, before.windows + 2) << before << " -> " << after;
+  EXPECT_LE(after.gdiObjects, before.gdiObjects + kHandleSlack) << before << " -> " << after;
+}
+
 TEST_F(ViewTest, HundredOpenCloseCyclesLeaveNothingBehind) {
   OpenViewAndWaitForFirstPage();
   CloseViewAndWait();
-  const DWORD handles = testing_support::CountResources().handles;
+  const testing_support::ResourceCounts before = testing_support::CountResources();
 
   for (int cycle = 0; cycle < 100; ++cycle) {
     SCOPED_TRACE(cycle);
@@ -36,7 +43,7 @@ TEST_F(ViewTest, HundredOpenCloseCyclesLeaveNothingBehind) {
 
   // Every browser thread ended (CloseViewAndWait); Wine may keep a worker
   // thread of its own, so the process's thread count is not compared.
-  EXPECT_LE(testing_support::CountResources().handles, handles + kHandleSlack);
+  ExpectNothingGrew(before);
   EXPECT_EQ(fake_browser::HeldSiteReferences(), 0);
 }
 
@@ -46,7 +53,7 @@ TEST_F(ViewTest, ThousandTrackStartsEachNavigateOnce) {
   fake_browser::ForceReadyState(4);
   ASSERT_NE(host.OpenView(), nullptr);
   ASSERT_TRUE(WaitForFakeLog(1, "IWebBrowser2::Navigate "));
-  const DWORD handles = testing_support::CountResources().handles;
+  const testing_support::ResourceCounts before = testing_support::CountResources();
   fake_browser::ClearLog();
 
   const int kTracks = 1000;
@@ -61,7 +68,7 @@ TEST_F(ViewTest, ThousandTrackStartsEachNavigateOnce) {
   ASSERT_EQ(addresses.size(), static_cast<size_t>(kTracks));
   EXPECT_EQ(addresses.back(), LyricsAddress("&player_version=5.9.2&t=Song%20999&musica=Song%20999&artista=Band"
                                             "&segundos=999"));
-  EXPECT_LE(testing_support::CountResources().handles, handles + kHandleSlack);
+  ExpectNothingGrew(before);
 
   CloseViewAndWait();
   EXPECT_EQ(fake_browser::LiveObjects(), 0);
