@@ -185,6 +185,7 @@ class Host {
   bool PumpUntil(const std::function<bool()> &predicate, DWORD timeoutMs);
   void PumpFor(DWORD milliseconds);
 
+  // dist/ml_quillo.dll, as a Windows path.
   static std::wstring DefaultPluginPath();
   // Folder of the running test program, with a trailing backslash.
   static std::wstring ProgramFolder();
