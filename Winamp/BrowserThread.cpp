@@ -2,9 +2,12 @@
 
 #include <new>
 
-#include "HTMLControl.h"
+#include "BrowserWindow.h"
+#include "base/Guarded.h"
 #include "MessageWait.h"
 #include "ModuleState.h"
+#include "SiteHost.h"
+#include "browser/HTMLControl.h"
 
 extern "C" IMAGE_DOS_HEADER __ImageBase;
 
@@ -15,16 +18,6 @@ constexpr UINT kCloseRequest = 0x857;
 const wchar_t kCloseWindowClass[] = L"QuilloBrowserThread";
 
 HINSTANCE ThisModule() { return reinterpret_cast<HINSTANCE>(&__ImageBase); }
-
-// Gives back marshalled data that will never be unmarshalled, and the
-// reference on the object that it holds.
-void DiscardMarshalled(IStream *stream) {
-  if (!stream) return;
-  LARGE_INTEGER start = {};
-  stream->Seek(start, STREAM_SEEK_SET, nullptr);
-  CoReleaseMarshalData(stream);
-  stream->Release();
-}
 
 BOOL CALLBACK EndDialogOfThread(HWND window, LPARAM) {
   wchar_t name[8] = {};
@@ -45,12 +38,16 @@ void EndModalLoops() {
 }
 
 LRESULT CALLBACK CloseWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message != kCloseRequest) return DefWindowProcW(window, message, wParam, lParam);
-  // Whichever loop dispatched the request, the thread's own loop acts on it.
-  if (bool *asked = reinterpret_cast<bool *>(GetWindowLongPtrW(window, GWLP_USERDATA))) *asked = true;
-  EndModalLoops();
-  return 0;
+  return Guarded(LRESULT(0), [&]() -> LRESULT {
+    if (message != kCloseRequest) return DefWindowProcW(window, message, wParam, lParam);
+    // Whichever loop dispatched the request, the thread's own loop acts on it.
+    if (bool *asked = reinterpret_cast<bool *>(GetWindowLongPtrW(window, GWLP_USERDATA))) *asked = true;
+    EndModalLoops();
+    return 0;
+  });
 }
+
+void SubclassTheBrowserWindow(HWND window) { SubclassBrowserWindow(window); }
 
 void RegisterWindowClass() {
   WNDCLASSW windowClass = {};
@@ -62,45 +59,40 @@ void RegisterWindowClass() {
 
 }  // namespace
 
-BrowserThread::BrowserThread(HWND dialog, IStream *external) : dialog(dialog), external(external) {}
+BrowserThread::BrowserThread(HWND dialog, MarshalledDispatch external)
+    : dialog(dialog), external(std::move(external)) {}
 
-BrowserThread::~BrowserThread() {
-  DiscardMarshalled(external.exchange(nullptr));
-  if (startupEvent) CloseHandle(startupEvent);
-  if (handle) CloseHandle(handle);
-}
+void BrowserThread::AddRef() { InterlockedIncrement(&refs); }
 
 void BrowserThread::Release() {
   if (InterlockedDecrement(&refs) == 0) delete this;
 }
 
-BrowserThread *BrowserThread::Start(HWND dialog, IStream *external, DWORD timeoutMs) {
-  BrowserThread *thread = new (std::nothrow) BrowserThread(dialog, external);
-  if (!thread) {
-    DiscardMarshalled(external);
-    return nullptr;
-  }
+BrowserThread *BrowserThread::Start(HWND dialog, MarshalledDispatch external) {
+  BrowserThread *thread = new (std::nothrow) BrowserThread(dialog, std::move(external));
+  if (!thread) return nullptr;
   RegisterWindowClass();
-  thread->startupEvent = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  thread->startupEvent.Reset(CreateEventA(nullptr, TRUE, FALSE, nullptr));
   // The thread holds the module until its very last instruction, so that
   // an unload while it runs cannot take the code from under it.
-  GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, reinterpret_cast<LPCWSTR>(&ThreadProc),
-                     &thread->module);
-  if (thread->startupEvent) thread->handle = CreateThread(nullptr, 0, ThreadProc, thread, 0, nullptr);
+  thread->module = ModuleReference::Of(reinterpret_cast<const void *>(&ThreadProc));
+  if (thread->startupEvent) thread->handle.Reset(CreateThread(nullptr, 0, ThreadProc, thread, 0, nullptr));
   if (!thread->handle) {
-    if (thread->module) FreeLibrary(thread->module);
     delete thread;
     return nullptr;
   }
+  return thread;
+}
 
+bool BrowserThread::WaitUntilStarted(DWORD timeoutMs) {
   // Also wakes when the thread ends without getting ready.
-  HANDLE waitFor[2] = {thread->startupEvent, thread->handle};
+  HANDLE waitFor[2] = {startupEvent.Get(), handle.Get()};
   WaitForAnyHandle(waitFor, 2, timeoutMs, WhileWaiting::AnswerSentMessages);
   // The thread's own state decides, whatever the wait saw: once given up,
   // the thread finds out when it gets ready and ends.
   int expected = kStarting;
-  thread->startup.compare_exchange_strong(expected, kGivenUp);
-  return thread;
+  startup.compare_exchange_strong(expected, kGivenUp);
+  return Control() != nullptr;
 }
 
 void BrowserThread::UnregisterWindowClass() { UnregisterClassW(kCloseWindowClass, ThisModule()); }
@@ -108,13 +100,21 @@ void BrowserThread::UnregisterWindowClass() { UnregisterClassW(kCloseWindowClass
 HTMLControl *BrowserThread::Control() const { return startup.load() == kStarted ? control : nullptr; }
 
 void BrowserThread::RequestClose() {
-  if (startup.load() == kStarted) PostMessageW(closeWindow, kCloseRequest, 0, 0);
+  int expected = kStarting;
+  if (startup.compare_exchange_strong(expected, kGivenUp)) {
+    SetEvent(startupEvent.Get());  // a start-up wait has nothing more to wait for
+    return;
+  }
+  if (expected == kStarted) PostMessageW(closeWindow, kCloseRequest, 0, 0);
 }
 
 DWORD WINAPI BrowserThread::ThreadProc(LPVOID parameter) {
   BrowserThread *self = static_cast<BrowserThread *>(parameter);
-  HMODULE module = self->module;
-  self->Run();
+  HMODULE module = self->module.Detach();
+  Guarded(0, [self] {
+    self->Run();
+    return 0;
+  });
   self->Release();
   if (module) FreeLibraryAndExitThread(module, 0);
   return 0;
@@ -133,6 +133,8 @@ void BrowserThread::Run() {
   if (own) {
     TlsSetValue(controlSlot, own);
     own->SetHostWindow(dialog);
+    own->SetColourLookup(skinColour);
+    own->SetBrowserWindowHook(SubclassTheBrowserWindow);
     control = own;
     closeWindow = window;
   }
@@ -140,19 +142,10 @@ void BrowserThread::Run() {
   // be waiting for this.
   int expected = kStarting;
   const bool started = own && startup.compare_exchange_strong(expected, kStarted);
-  if (started) SetEvent(startupEvent);
+  if (started) SetEvent(startupEvent.Get());
 
-  IStream *marshalled = external.exchange(nullptr);
-  if (started && marshalled) {
-    IDispatch *player = nullptr;
-    if (SUCCEEDED(CoGetInterfaceAndReleaseStream(marshalled, IID_IDispatch, reinterpret_cast<void **>(&player))) &&
-        player) {
-      own->SetExternal(player);
-      player->Release();
-    }
-  } else {
-    DiscardMarshalled(marshalled);
-  }
+  MarshalledDispatch marshalled = std::move(external);
+  if (started) own->SetExternal(marshalled.Unmarshal().Get(), SiteHost());
 
   if (started) {
     Loop(own, closeRequested);

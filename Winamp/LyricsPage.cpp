@@ -1,7 +1,7 @@
 #include "LyricsPage.h"
 
-#include "HTMLControl.h"
-#include "LyricsAddress.h"
+#include "browser/HTMLControl.h"
+#include "address/LyricsAddress.h"
 #include "ModuleState.h"
 #include "PlayerController.h"
 #include "SiteHost.h"

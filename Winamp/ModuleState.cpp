@@ -4,7 +4,7 @@ DWORD controlSlot = TLS_OUT_OF_INDEXES;
 SkinColourFn skinColour = nullptr;
 DialogPreHandlerFn dialogPreHandler = nullptr;
 DrawChildBordersFn drawChildBorders = nullptr;
-IDispatch *playerDispatch = nullptr;
+ComPtr<IDispatch> playerDispatch;
 INT_PTR treeItemId = 0;
 std::atomic<HTMLControl *> currentControl{nullptr};
 std::atomic<bool> pendingNavigation{false};

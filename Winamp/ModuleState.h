@@ -6,6 +6,7 @@
 #include <atomic>
 
 #include "MediaLibraryHost.h"
+#include "browser/ComPtr.h"
 
 class HTMLControl;
 
@@ -21,7 +22,7 @@ extern DrawChildBordersFn drawChildBorders;
 
 // The player's scripting object, with a reference held from init until quit;
 // only the host's thread uses it (browser threads get it marshalled).
-extern IDispatch *playerDispatch;
+extern ComPtr<IDispatch> playerDispatch;
 extern INT_PTR treeItemId;
 
 // The control of the newest view whose browser thread runs, 0 while none:

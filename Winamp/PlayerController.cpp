@@ -4,7 +4,8 @@
 
 #include "MediaLibraryHost.h"
 #include "ModuleState.h"
-#include "PlaylistFileName.h"
+#include "address/PlaylistFileName.h"
+#include "address/UrlEncode.h"
 
 namespace {
 
@@ -42,6 +43,10 @@ std::string CopyAnswerText(LRESULT answer) {
 }  // namespace
 
 PlayerController *PlayerController::GetInstance() { return &instance; }
+
+std::string PlayerController::UrlEncode(const std::string &text, const LeadBytes &leadBytes) {
+  return ::UrlEncode(text, leadBytes);
+}
 
 int PlayerController::GetPlayState() {
   return static_cast<int>(SendMessageA(*playerWindowField, WM_USER, 0, ml::kQueryPlayState));

@@ -3,16 +3,11 @@
 // A text answer points into the player's own memory, so it is copied at once.
 #pragma once
 
+#include <windows.h>
+
 #include <string>
 
-#include "LeadBytes.h"
-
-#ifdef _WIN32
-#include <windows.h>
-#else
-// The percent-encoder is built natively too; it needs no Windows API.
-typedef struct HWND__ *HWND;
-#endif
+#include "address/LeadBytes.h"
 
 class PlayerController {
  public:
@@ -37,8 +32,7 @@ class PlayerController {
   // The entry's file name without its folders, percent-encoded.
   std::string GetEncodedFileName(int index);
 
-  // text is in a code page with leadBytes; each double-byte character is
-  // escaped whole, both bytes, and single bytes go through the table.
+  // The address's encoding of a value (address/UrlEncode.h).
   static std::string UrlEncode(const std::string &text, const LeadBytes &leadBytes = LeadBytes());
 
  private:

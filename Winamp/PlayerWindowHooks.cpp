@@ -3,6 +3,7 @@
 #include "LibraryWindow.h"
 #include "ModuleState.h"
 #include "ViewDialog.h"
+#include "base/Guarded.h"
 
 namespace {
 
@@ -56,9 +57,10 @@ bool UnhookPlayerWindow() {
 }
 
 LRESULT CALLBACK PlayerWindowHookW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  // The plugin's own part is guarded; the player's procedure gets the message whatever happened.
   if (playerHooksActive && message == WM_USER &&
       (lParam == ml::kNotifyShowItemA || lParam == ml::kNotifyShowItemB) && wParam == ml::kShowItemWParam)
-    SendToLibrary(static_cast<WPARAM>(treeItemId), ml::kSelectTreeItem);
+    Guarded([] { SendToLibrary(static_cast<WPARAM>(treeItemId), ml::kSelectTreeItem); });
 
   if (previousWideProc) return CallWindowProcW(previousWideProc, window, message, wParam, lParam);
   return DefWindowProcW(window, message, wParam, lParam);
@@ -66,10 +68,12 @@ LRESULT CALLBACK PlayerWindowHookW(HWND window, UINT message, WPARAM wParam, LPA
 
 LRESULT CALLBACK PlayerWindowHookA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (playerHooksActive && message == WM_USER && lParam == ml::kNotifyTrackStarted) {
-    SendToLibrary(0, ml::kTrackStarted);
-    SendToLibrary(static_cast<WPARAM>(treeItemId), ml::kSelectTreeItem);
-    // Does nothing while no view runs.
-    QueueControlApc(ShowTrackPageApc);
+    Guarded([] {
+      SendToLibrary(0, ml::kTrackStarted);
+      SendToLibrary(static_cast<WPARAM>(treeItemId), ml::kSelectTreeItem);
+      // Does nothing while no view runs.
+      QueueControlApc(ShowTrackPageApc);
+    });
   }
 
   // Without a recorded predecessor (the subclassing failed) the window still

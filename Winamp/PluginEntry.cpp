@@ -7,13 +7,10 @@
 #include "PlayerWindowHooks.h"
 #include "UpdaterLaunch.h"
 #include "ViewDialog.h"
+#include "base/Guarded.h"
 #include "resources/resource.h"
 
 namespace {
-
-int __cdecl InitPlugin();
-void __cdecl QuitPlugin();
-INT_PTR __cdecl PluginMessageProc(int message, INT_PTR param1, INT_PTR param2, INT_PTR param3);
 
 // From the start of quit until the next init: a view made then would outlive
 // quit, its thread still running this module's code.
@@ -25,7 +22,7 @@ HWND CreateView(INT_PTR itemId, HWND parentWindow) {
   return CreateViewDialog(pluginRecord.moduleInstance, parentWindow);
 }
 
-int __cdecl InitPlugin() {
+int Init() {
   quitting = false;
   // A slot that an earlier quit had to keep, for a thread that would not
   // end, is still this module's.
@@ -40,8 +37,8 @@ int __cdecl InitPlugin() {
   HookPlayerWindow(player);
 
   // Held until quit: each view hands it to its browser thread, marshalled.
-  playerDispatch = reinterpret_cast<IDispatch *>(SendMessageA(player, WM_USER, 0, ml::kQueryScriptingObject));
-  if (playerDispatch) playerDispatch->AddRef();
+  playerDispatch = ComPtr<IDispatch>::Share(
+      reinterpret_cast<IDispatch *>(SendMessageA(player, WM_USER, 0, ml::kQueryScriptingObject)));
 
   TreeImageRecord image = {pluginRecord.moduleInstance, IDB_TREE_ITEM, -1, 1, 0, 0};
   int imageIndex = static_cast<int>(SendToLibrary(reinterpret_cast<WPARAM>(&image), ml::kAddTreeImage));
@@ -64,7 +61,7 @@ void PinModule() {
                      reinterpret_cast<LPCWSTR>(&PinModule), &self);
 }
 
-void __cdecl QuitPlugin() {
+void Quit() {
   quitting = true;
   const bool unhooked = UnhookPlayerWindow();
   const bool threadsEnded = EndViews();
@@ -73,16 +70,14 @@ void __cdecl QuitPlugin() {
     TlsFree(controlSlot);
     controlSlot = TLS_OUT_OF_INDEXES;
   }
-  if (playerDispatch) {
-    playerDispatch->Release();
-    playerDispatch = nullptr;
-  }
+  playerDispatch.Reset();
   // A procedure left in the player window's chain, or a browser thread that
-  // would not end, still runs this module's code after the host unloads it.
-  if (!unhooked || !threadsEnded) PinModule();
+  // would not end, still runs this module's code after the host unloads it;
+  // so does the host's own thread when quit came inside a view's start-up.
+  if (!unhooked || !threadsEnded || ViewStartUpUnderWay()) PinModule();
 }
 
-INT_PTR __cdecl PluginMessageProc(int message, INT_PTR param1, INT_PTR param2, INT_PTR) {
+INT_PTR MessageProc(int message, INT_PTR param1, INT_PTR param2) {
   // A navigation that found the browser busy is retried at the next chance.
   // One retry at a time: the flag is taken while the retry is queued, and the
   // retry sets it again if the browser is still busy.
@@ -91,6 +86,13 @@ INT_PTR __cdecl PluginMessageProc(int message, INT_PTR param1, INT_PTR param2, I
   if (message == ml::kCreateView)
     return reinterpret_cast<INT_PTR>(CreateView(param1, reinterpret_cast<HWND>(param2)));
   return 0;
+}
+
+// The host's three calls.
+int __cdecl InitPlugin() { return Guarded(0, Init); }
+void __cdecl QuitPlugin() { Guarded(Quit); }
+INT_PTR __cdecl PluginMessageProc(int message, INT_PTR param1, INT_PTR param2, INT_PTR) {
+  return Guarded(INT_PTR(0), [=] { return MessageProc(message, param1, param2); });
 }
 
 }  // namespace

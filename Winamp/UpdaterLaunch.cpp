@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "PluginVersion.h"
+#include "address/PluginVersion.h"
 
 namespace {
 
@@ -24,7 +24,9 @@ std::wstring PlayerExecutablePath() {
   }
 }
 
-void LaunchFromPlayerFolder() {
+}  // namespace
+
+void LaunchUpdater() {
   // Resolved against the player's folder, never the current directory: a
   // program planted in whatever folder the player was started from must not run.
   std::wstring path = PlayerExecutablePath();
@@ -43,14 +45,4 @@ void LaunchFromPlayerFolder() {
   info.lpParameters = parameters.c_str();
   info.nShow = SW_HIDE;
   ShellExecuteExW(&info);
-}
-
-}  // namespace
-
-void LaunchUpdater() noexcept {
-  // Runs inside the host's init: a failed allocation must not end the player.
-  try {
-    LaunchFromPlayerFolder();
-  } catch (...) {
-  }
 }

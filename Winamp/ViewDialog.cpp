@@ -1,19 +1,19 @@
-// The item's view: dialog 101 on the host's thread, and the browser thread
-// that owns the view's HTMLControl. The host's thread reaches the browser
-// thread only through APCs (each holding a reference on the control until it
-// has run) and the close request.
+// Bookkeeping of the views on the host's thread: every dialog from its
+// WM_INITDIALOG to its WM_NCDESTROY, the open views oldest first, and every
+// browser thread from its start until it is seen to end, so that quit finds
+// all of them, also those still in their start-up hand-shake.
 #include "ViewDialog.h"
 
 #include <algorithm>
-#include <new>
+#include <memory>
 #include <vector>
 
 #include "BrowserThread.h"
-#include "BrowserWindow.h"
-#include "HTMLControl.h"
 #include "LyricsPage.h"
 #include "MessageWait.h"
 #include "ModuleState.h"
+#include "base/Guarded.h"
+#include "browser/HTMLControl.h"
 #include "resources/resource.h"
 
 namespace {
@@ -34,13 +34,15 @@ struct View {
 };
 
 // Host thread only: every view dialog that exists, the open views oldest
-// first, and every browser thread not yet seen to end (with the view side's
+// first, and every browser thread not yet seen to end (with the list's
 // reference on it).
 std::vector<HWND> dialogs;
 std::vector<View *> views;
 BrowserThread *threads = nullptr;
 // Quit is closing every view: none of them is shown anything more.
 bool endingAll = false;
+// Start-up hand-shakes under way; the host's thread returns into them.
+int startupsUnderWay = 0;
 
 // One entry for the library's border painter: the browser window's control id
 // in the low 16 bits, 1 (the library's own border style) in the high 16.
@@ -81,17 +83,20 @@ bool QueueTo(View *view, PAPCFUNC routine) {
   return false;
 }
 
+// Empty on purpose: the plugin sets no host style sheet on the browser, so
+// the site's pages keep their own look after a display change as before it.
+// The skin reaches the browser window's background (BrowserWindow.cpp) and
+// the error page's colours instead.
 void ApplySkinCss(HTMLControl *) {}
 
 // Every APC gives back exactly the reference QueueTo took for it (its
-// parameter); the work itself is done only while the thread still holds its
-// control. Nothing thrown may leave an APC: it would end the player.
+// parameter), whatever the work did; the work itself is done only while the
+// thread still holds its control.
 void RunQueuedWork(ULONG_PTR parameter, void (*work)(HTMLControl *own)) {
   HTMLControl *queuedFor = reinterpret_cast<HTMLControl *>(parameter);
-  try {
+  Guarded([work] {
     if (HTMLControl *own = ThreadControl()) work(own);
-  } catch (...) {
-  }
+  });
   queuedFor->Release();
 }
 
@@ -101,48 +106,44 @@ void CALLBACK ShowStartPageApc(ULONG_PTR parameter) {
 void CALLBACK FitApc(ULONG_PTR parameter) { RunQueuedWork(parameter, FitToParent); }
 void CALLBACK ApplySkinApc(ULONG_PTR parameter) { RunQueuedWork(parameter, ApplySkinCss); }
 
-// The player's scripting object, marshalled for a browser thread; null when
-// there is none or it cannot be marshalled (pages then get no object).
-IStream *MarshalPlayerObject() {
-  IStream *stream = nullptr;
-  if (!playerDispatch || FAILED(CoMarshalInterThreadInterfaceInStream(IID_IDispatch, playerDispatch, &stream)))
-    return nullptr;
-  return stream;
-}
-
 void StartView(HWND dialog) {
   SkinWindowRecord skin = {dialog, 3, 7};
   SendMessageW(pluginRecord.libraryWindow, ml::kLibraryMessage, reinterpret_cast<WPARAM>(&skin), ml::kSkinWindow);
 
-  View *view = new (std::nothrow) View();
-  if (!view) return;  // the view stays empty
-  try {
-    views.push_back(view);
-  } catch (...) {
-    delete view;
-    return;
-  }
+  auto owned = std::make_unique<View>();
+  views.push_back(owned.get());
+  View *view = owned.release();
   view->dialog = dialog;
   view->starting = true;
   SetWindowLongPtrA(dialog, DWLP_USER, reinterpret_cast<LONG_PTR>(view));
   ForgetEndedThreads();
 
-  // Messages sent from other threads are answered during the hand-shake; one
-  // of them may even close this view.
-  BrowserThread *thread = BrowserThread::Start(dialog, MarshalPlayerObject(), kStartupTimeoutMs);
-  view->starting = false;
+  // Pages get no player object when it cannot be marshalled.
+  BrowserThread *thread = BrowserThread::Start(dialog, MarshalledDispatch::Of(playerDispatch.Get()));
   if (thread) {
+    // Known from its start: closing the view gives the thread up, and quit
+    // waits for it like for any other.
+    thread->AddRef();
     thread->next = threads;
     threads = thread;
+    view->thread = thread;
+    // Messages sent from other threads are answered meanwhile; one of them
+    // may close this view, or even quit.
+    ++startupsUnderWay;
+    thread->WaitUntilStarted(kStartupTimeoutMs);
+    --startupsUnderWay;
   }
+  view->starting = false;
+  view->control = thread ? thread->Control() : nullptr;
+  if (thread) thread->Release();  // the list keeps its own
   if (view->closed) {
-    if (thread) thread->RequestClose();
     delete view;
     return;
   }
-  view->thread = thread;
-  view->control = thread ? thread->Control() : nullptr;
-  if (!view->control) return;  // no thread, or given up: the view stays empty
+  if (!view->control) {
+    view->thread = nullptr;  // given up: the list alone follows it until it ends
+    return;                  // the view stays empty
+  }
   PublishCurrentControl();
   QueueTo(view, ShowStartPageApc);
 }
@@ -153,10 +154,10 @@ void CloseView(HWND dialog) {
   SetWindowLongPtrA(dialog, DWLP_USER, 0);
   const bool wasCurrent = NewestRunningView() == view;
   views.erase(std::remove(views.begin(), views.end(), view), views.end());
-  const bool running = view->control != nullptr;
   view->control = nullptr;
   PublishCurrentControl();
-  if (running) view->thread->RequestClose();
+  // A thread still starting is given up, and the start-up wait returns.
+  if (view->thread) view->thread->RequestClose();
   // The view that is current again missed the track pages, and perhaps its
   // own start page, while the closed one was current: it starts afresh.
   if (wasCurrent && !endingAll) QueueTo(NewestRunningView(), ShowStartPageApc);
@@ -170,13 +171,12 @@ void CloseView(HWND dialog) {
 }  // namespace
 
 HWND CreateViewDialog(HINSTANCE instance, HWND parent) {
-  try {
-    dialogs.reserve(dialogs.size() + 1);
-  } catch (...) {
-    return nullptr;  // a dialog that quit could not find must not exist
-  }
+  // Room for the dialog in the list that quit goes by, made before it
+  // exists: a dialog that quit could not find must not exist.
+  dialogs.reserve(dialogs.size() + 1);
   HWND dialog = CreateDialogParamA(instance, MAKEINTRESOURCEA(IDD_VIEW), parent, ViewDialogProc, 0);
-  if (dialog) dialogs.push_back(dialog);
+  // One closed during its own start-up (by quit, say) is gone already.
+  if (!dialog || std::find(dialogs.begin(), dialogs.end(), dialog) == dialogs.end()) return nullptr;
   return dialog;
 }
 
@@ -185,6 +185,8 @@ bool QueueControlApc(PAPCFUNC routine) { return QueueTo(NewestRunningView(), rou
 void CALLBACK ShowTrackPageApc(ULONG_PTR parameter) {
   RunQueuedWork(parameter, [](HTMLControl *) { ShowTrackPage(); });
 }
+
+bool ViewStartUpUnderWay() { return startupsUnderWay > 0; }
 
 bool EndViews() {
   // Each dialog's own close sequence asks its thread to close.
@@ -215,34 +217,38 @@ bool EndViews() {
 }
 
 INT_PTR CALLBACK ViewDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-  // Whatever the host's pre-handler did with WM_DESTROY, the dialog is gone
-  // now and its view closes.
-  if (message == WM_NCDESTROY) {
-    CloseView(dialog);
-    dialogs.erase(std::remove(dialogs.begin(), dialogs.end(), dialog), dialogs.end());
-  }
-  if (dialogPreHandler) {
-    if (INT_PTR handled = dialogPreHandler(dialog, message, wParam, lParam)) return handled;
-  }
-  switch (message) {
-    case WM_INITDIALOG:
-      StartView(dialog);
-      return 0;
-    case WM_SIZE:
-      if (wParam != SIZE_MINIMIZED) QueueTo(ViewOf(dialog), FitApc);
-      return 0;
-    case WM_DISPLAYCHANGE:
-      QueueTo(ViewOf(dialog), ApplySkinApc);
-      return 0;
-    case WM_ERASEBKGND:
-      SetWindowLongPtrA(dialog, DWLP_MSGRESULT, 0);
-      return 1;
-    case WM_PAINT:
-      if (drawChildBorders) drawChildBorders(dialog, &borderTable, 1);
-      return 0;
-    case WM_DESTROY:
+  return Guarded(INT_PTR(0), [&]() -> INT_PTR {
+    // Known to quit from the moment it exists; CreateViewDialog made room.
+    if (message == WM_INITDIALOG) dialogs.push_back(dialog);
+    // Whatever the host's pre-handler did with WM_DESTROY, the dialog is gone
+    // now and its view closes.
+    if (message == WM_NCDESTROY) {
       CloseView(dialog);
-      return 0;
-  }
-  return 0;
+      dialogs.erase(std::remove(dialogs.begin(), dialogs.end(), dialog), dialogs.end());
+    }
+    if (dialogPreHandler) {
+      if (INT_PTR handled = dialogPreHandler(dialog, message, wParam, lParam)) return handled;
+    }
+    switch (message) {
+      case WM_INITDIALOG:
+        StartView(dialog);
+        return 0;
+      case WM_SIZE:
+        if (wParam != SIZE_MINIMIZED) QueueTo(ViewOf(dialog), FitApc);
+        return 0;
+      case WM_DISPLAYCHANGE:
+        QueueTo(ViewOf(dialog), ApplySkinApc);
+        return 0;
+      case WM_ERASEBKGND:
+        SetWindowLongPtrA(dialog, DWLP_MSGRESULT, 0);
+        return 1;
+      case WM_PAINT:
+        if (drawChildBorders) drawChildBorders(dialog, &borderTable, 1);
+        return 0;
+      case WM_DESTROY:
+        CloseView(dialog);
+        return 0;
+    }
+    return 0;
+  });
 }

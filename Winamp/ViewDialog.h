@@ -1,6 +1,7 @@
-// The view's dialog lives on the host's thread, its browser on a thread of its
+// The views of the plugin's tree item, as the rest of the plugin uses them.
+// A view's dialog lives on the host's thread, its browser on a thread of its
 // own, so that a page that loads or a script that runs never stalls the
-// player; the dialog side reaches the browser only through queued requests.
+// player.
 #pragma once
 
 #include <windows.h>
@@ -17,8 +18,12 @@ bool QueueControlApc(PAPCFUNC routine);
 
 void CALLBACK ShowTrackPageApc(ULONG_PTR);
 
-// Quit: destroys every view dialog (each closing its browser thread) and
-// waits, answering only messages sent from other threads and calls into this
-// thread's COM apartment, until every browser thread has ended. False when one still runs after the wait, and so still needs the
-// module's code.
+// Quit: destroys every view dialog (each closing its browser thread, or
+// giving up one still starting) and waits, answering only messages sent from
+// other threads and calls into this thread's COM apartment, until every
+// browser thread has ended. False when one still runs after the wait, and so
+// still needs the module's code.
 bool EndViews();
+// True while the host's thread is inside a view's start-up hand-shake: a quit
+// that runs then returns into this module's code.
+bool ViewStartUpUnderWay();

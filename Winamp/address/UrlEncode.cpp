@@ -1,4 +1,4 @@
-#include "PlayerController.h"
+#include "UrlEncode.h"
 
 namespace {
 
@@ -38,21 +38,25 @@ constexpr EscapeTable kEscapes;
 
 }  // namespace
 
-std::string PlayerController::UrlEncode(const std::string &text, const LeadBytes &leadBytes) {
+std::string UrlEncode(const std::string &text, const LeadBytes &leadBytes) {
   const char hex[] = "0123456789ABCDEF";
+  auto escapeByte = [&](std::string &out, unsigned char byte) {
+    out += '%';
+    out += hex[byte >> 4];
+    out += hex[byte & 0x0F];
+  };
   std::string encoded;
   encoded.reserve(text.size() * 3);
   for (std::string::size_type i = 0; i < text.size(); ++i) {
     const unsigned char byte = static_cast<unsigned char>(text[i]);
-    if (leadBytes.IsLead(byte) && i + 1 < text.size()) {
+    if (leadBytes.IsLead(byte)) {
       // Escaped whole: a trail byte escaped alone (0x5C, say) would leave its
       // lead byte raw, and that would take the '%' as its own trail byte when
-      // the address is turned into UTF-16.
-      for (const unsigned char part : {byte, static_cast<unsigned char>(text[++i])}) {
-        encoded += '%';
-        encoded += hex[part >> 4];
-        encoded += hex[part & 0x0F];
-      }
+      // the address is turned into UTF-16. A lead byte that ends the text (a
+      // tag cut in the middle of a character) is escaped alone for the same
+      // reason, as its own byte: in this code page it is no Latin letter.
+      escapeByte(encoded, byte);
+      if (i + 1 < text.size()) escapeByte(encoded, static_cast<unsigned char>(text[++i]));
       continue;
     }
     const char *escape = kEscapes.text[byte];

@@ -1,4 +1,5 @@
-// Small owners for COM resources: an interface pointer, a BSTR and a VARIANT.
+// Small owners for COM resources: an interface pointer, a BSTR, a VARIANT and
+// a SAFEARRAY.
 // Each frees what it holds when it goes out of scope, so early returns cannot
 // leak a reference.
 #pragma once
@@ -123,4 +124,20 @@ class Variant {
 
  private:
   VARIANT value;
+};
+
+// Owns a SAFEARRAY (SafeArrayDestroy, which also frees what its elements own).
+class SafeArray {
+ public:
+  explicit SafeArray(SAFEARRAY *array = nullptr) : array(array) {}
+  SafeArray(const SafeArray &) = delete;
+  SafeArray &operator=(const SafeArray &) = delete;
+  ~SafeArray() {
+    if (array) SafeArrayDestroy(array);
+  }
+
+  SAFEARRAY *Get() const { return array; }
+
+ private:
+  SAFEARRAY *array;
 };

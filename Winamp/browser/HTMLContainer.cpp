@@ -3,7 +3,7 @@
 #include <cwchar>
 #include <new>
 
-#include "ComPtr.h"
+#include "base/Guarded.h"
 
 namespace {
 
@@ -22,11 +22,8 @@ HTMLContainer::HTMLContainer(HWND window) : hostWindow(window) { Construct(); }
 
 void HTMLContainer::Construct() {
   refCount = 1;
-  control = nullptr;
-  browser = nullptr;
   browserIsV2 = false;
   eventCookie = 0;
-  hostCss = nullptr;
   // S_FALSE on a thread that already set up COM: nothing of ours to undo then.
   comInitialized = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED) == S_OK;
   hostUiFlags = kDefaultHostUiFlags;
@@ -40,12 +37,10 @@ void HTMLContainer::Construct() {
 
   ComPtr<IWebBrowser2> browser2;
   if (unknown.As(IID_IWebBrowser2, browser2)) {
-    browser = browser2.Detach();
+    browser.Attach(browser2.Detach());
     browserIsV2 = true;
-  } else {
-    ComPtr<IWebBrowser> browser1;
-    if (!unknown.As(IID_IWebBrowser, browser1)) return;
-    browser = browser1.Detach();
+  } else if (!unknown.As(IID_IWebBrowser, browser)) {
+    return;
   }
 
   ComPtr<IConnectionPoint> point = ComPtr<IConnectionPoint>::Adopt(GetConnectionPoint(kWebBrowserEvents2));
@@ -57,27 +52,22 @@ void HTMLContainer::Construct() {
 
 HTMLContainer::~HTMLContainer() {
   CloseBrowser();
-  delete[] hostCss;
-  hostCss = nullptr;
+  hostCss.reset();
   if (comInitialized) CoUninitialize();
 }
 
 void HTMLContainer::CreateControl(CLSID clsid) {
-  if (FAILED(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
-                              reinterpret_cast<void **>(&control)))) {
-    control = nullptr;
-  }
+  if (FAILED(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, control.ReceiveVoid())))
+    control.Reset();
   if (!control) return;
 
   ComPtr<IOleObject> object;
-  if (!SUCCEEDED(control->QueryInterface(IID_IOleObject, object.ReceiveVoid())) || !object) return;
+  if (!control.As(IID_IOleObject, object)) return;
   object->SetClientSite(static_cast<IOleClientSite *>(this));
   object.Reset();
 
   ComPtr<IPersistStreamInit> persist;
-  if (SUCCEEDED(control->QueryInterface(IID_IPersistStreamInit, persist.ReceiveVoid())) && persist) {
-    persist->InitNew();
-  }
+  if (control.As(IID_IPersistStreamInit, persist)) persist->InitNew();
 }
 
 IConnectionPoint *HTMLContainer::GetConnectionPoint(REFIID iid) {
@@ -98,17 +88,12 @@ void HTMLContainer::Unadvise() {
   eventCookie = 0;
 }
 
-IUnknown *HTMLContainer::GetUnknown() {
-  if (control) control->AddRef();
-  return control;
-}
+IUnknown *HTMLContainer::GetUnknown() { return ComPtr<IUnknown>::Share(control.Get()).Detach(); }
 
 IDispatch *HTMLContainer::GetDispatch() {
-  IDispatch *dispatch = nullptr;
-  if (!control || FAILED(control->QueryInterface(IID_IDispatch, reinterpret_cast<void **>(&dispatch)))) {
-    return nullptr;
-  }
-  return dispatch;
+  ComPtr<IDispatch> dispatch;
+  control.As(IID_IDispatch, dispatch);
+  return dispatch.Detach();
 }
 
 // --- IUnknown ------------------------------------------------------------
@@ -173,27 +158,29 @@ STDMETHODIMP HTMLContainer::OnUIActivate() { return S_OK; }
 STDMETHODIMP HTMLContainer::GetWindowContext(IOleInPlaceFrame **frame, IOleInPlaceUIWindow **document,
                                              LPRECT position, LPRECT clip,
                                              LPOLEINPLACEFRAMEINFO frameInfo) {
-  if (!frame || !document || !position || !clip || !frameInfo) return E_POINTER;
-  *frame = static_cast<IOleInPlaceFrame *>(this);
-  *document = nullptr;
+  return Guarded(HRESULT(E_UNEXPECTED), [&]() -> HRESULT {
+    if (!frame || !document || !position || !clip || !frameInfo) return E_POINTER;
+    *frame = static_cast<IOleInPlaceFrame *>(this);
+    *document = nullptr;
 
-  // The whole client area, not objectRect: the control places itself later.
-  RECT client;
-  if (GetClientRect(hostWindow, &client)) {
-    SetRect(position, 0, 0, client.right - client.left, client.bottom - client.top);
-  } else {
-    SetRectEmpty(position);
-  }
-  CopyRect(clip, position);
+    // The whole client area, not objectRect: the control places itself later.
+    RECT client;
+    if (GetClientRect(hostWindow, &client)) {
+      SetRect(position, 0, 0, client.right - client.left, client.bottom - client.top);
+    } else {
+      SetRectEmpty(position);
+    }
+    CopyRect(clip, position);
 
-  frameInfo->cb = sizeof(OLEINPLACEFRAMEINFO);
-  frameInfo->fMDIApp = FALSE;
-  frameInfo->hwndFrame = hostWindow;
-  frameInfo->haccel = nullptr;
-  frameInfo->cAccelEntries = 0;
+    frameInfo->cb = sizeof(OLEINPLACEFRAMEINFO);
+    frameInfo->fMDIApp = FALSE;
+    frameInfo->hwndFrame = hostWindow;
+    frameInfo->haccel = nullptr;
+    frameInfo->cAccelEntries = 0;
 
-  (*frame)->AddRef();
-  return S_OK;
+    (*frame)->AddRef();
+    return S_OK;
+  });
 }
 
 STDMETHODIMP HTMLContainer::Scroll(SIZE) { return E_NOTIMPL; }
@@ -239,19 +226,21 @@ STDMETHODIMP HTMLContainer::ShowPropertyFrame() { return E_NOTIMPL; }
 STDMETHODIMP HTMLContainer::ShowContextMenu(DWORD, POINT *, IUnknown *, IDispatch *) { return E_NOTIMPL; }
 
 STDMETHODIMP HTMLContainer::GetHostInfo(DOCHOSTUIINFO *info) {
-  if (!info) return E_POINTER;
-  info->cbSize = sizeof(DOCHOSTUIINFO);
-  info->dwFlags = hostUiFlags;
-  const int length = hostCss ? lstrlenW(hostCss) : 0;
-  if (length != 0) {
-    // The control frees the copy with CoTaskMemFree.
-    auto *copy = static_cast<wchar_t *>(CoTaskMemAlloc((length + 1) * sizeof(wchar_t)));
-    if (copy) {
-      lstrcpynW(copy, hostCss, length + 1);
-      info->pchHostCss = copy;
+  return Guarded(HRESULT(E_UNEXPECTED), [&]() -> HRESULT {
+    if (!info) return E_POINTER;
+    info->cbSize = sizeof(DOCHOSTUIINFO);
+    info->dwFlags = hostUiFlags;
+    const int length = hostCss ? lstrlenW(hostCss.get()) : 0;
+    if (length != 0) {
+      // The control frees the copy with CoTaskMemFree.
+      auto *copy = static_cast<wchar_t *>(CoTaskMemAlloc((length + 1) * sizeof(wchar_t)));
+      if (copy) {
+        lstrcpynW(copy, hostCss.get(), length + 1);
+        info->pchHostCss = copy;
+      }
     }
-  }
-  return S_OK;
+    return S_OK;
+  });
 }
 
 STDMETHODIMP HTMLContainer::ShowUI(DWORD, IOleInPlaceActiveObject *, IOleCommandTarget *, IOleInPlaceFrame *,
@@ -277,22 +266,18 @@ void HTMLContainer::SetHostWindow(HWND window) { hostWindow = window; }
 HWND HTMLContainer::GetHostWindow() const { return hostWindow; }
 
 IWebBrowser2 *HTMLContainer::GetWebBrowser2() const {
-  return browserIsV2 ? static_cast<IWebBrowser2 *>(browser) : nullptr;
+  return browserIsV2 ? static_cast<IWebBrowser2 *>(browser.Get()) : nullptr;
 }
 
 void HTMLContainer::SetLocation(int x, int y, int width, int height) {
   SetRect(&objectRect, x, y, x + width, y + height);
-  if (!control) return;
   ComPtr<IOleInPlaceObject> inPlace;
-  if (SUCCEEDED(control->QueryInterface(IID_IOleInPlaceObject, inPlace.ReceiveVoid())) && inPlace) {
-    inPlace->SetObjectRects(&objectRect, &objectRect);
-  }
+  if (control.As(IID_IOleInPlaceObject, inPlace)) inPlace->SetObjectRects(&objectRect, &objectRect);
 }
 
 void HTMLContainer::SetVisible(bool show) {
-  if (!control) return;
   ComPtr<IOleObject> object;
-  if (FAILED(control->QueryInterface(IID_IOleObject, object.ReceiveVoid())) || !object) return;
+  if (!control.As(IID_IOleObject, object)) return;
   IOleClientSite *site = static_cast<IOleClientSite *>(this);
   if (show) {
     object->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, site, 0, hostWindow, &objectRect);
@@ -304,82 +289,61 @@ void HTMLContainer::SetVisible(bool show) {
 
 void HTMLContainer::SetFocus(bool focus) {
   // Only ever takes the focus; giving it away is the window manager's business.
-  if (!focus || !control) return;
+  if (!focus) return;
   ComPtr<IOleObject> object;
-  if (FAILED(control->QueryInterface(IID_IOleObject, object.ReceiveVoid())) || !object) return;
+  if (!control.As(IID_IOleObject, object)) return;
   object->DoVerb(OLEIVERB_UIACTIVATE, nullptr, static_cast<IOleClientSite *>(this), 0, hostWindow,
                  &objectRect);
 }
 
 bool HTMLContainer::TranslateKey(MSG *message) {
-  if (!control) return false;
   ComPtr<IOleInPlaceActiveObject> active;
-  if (FAILED(control->QueryInterface(IID_IOleInPlaceActiveObject, active.ReceiveVoid())) || !active) {
-    return false;
-  }
-  return active->TranslateAccelerator(message) == S_OK;
+  return control.As(IID_IOleInPlaceActiveObject, active) && active->TranslateAccelerator(message) == S_OK;
 }
 
-void HTMLContainer::DestroyControl() {
+void HTMLContainer::ReleaseControl(bool unsite) {
   if (!control) return;
   // The connection would otherwise keep a reference on this object.
   Unadvise();
   ComPtr<IOleObject> object;
-  if (SUCCEEDED(control->QueryInterface(IID_IOleObject, object.ReceiveVoid())) && object) {
+  if (control.As(IID_IOleObject, object)) {
     object->Close(OLECLOSE_NOSAVE);
-    object->SetClientSite(nullptr);
-    object.Reset();
+    if (unsite) object->SetClientSite(nullptr);
   }
+  object.Reset();
   ComPtr<IOleInPlaceObject> inPlace;
-  if (SUCCEEDED(control->QueryInterface(IID_IOleInPlaceObject, inPlace.ReceiveVoid())) && inPlace) {
+  if (unsite && control.As(IID_IOleInPlaceObject, inPlace)) {
     inPlace->UIDeactivate();
     inPlace->InPlaceDeactivate();
-    inPlace.Reset();
   }
-  IUnknown *old = control;
-  control = nullptr;
-  old->Release();
+  inPlace.Reset();
+  control.Reset();
 }
 
+void HTMLContainer::DestroyControl() { ReleaseControl(true); }
+
 void HTMLContainer::CloseBrowser() {
-  if (control) {
-    Unadvise();
-    ComPtr<IOleObject> object;
-    if (SUCCEEDED(control->QueryInterface(IID_IOleObject, object.ReceiveVoid())) && object) {
-      object->Close(OLECLOSE_NOSAVE);
-    }
-    object.Reset();
-    IUnknown *old = control;
-    control = nullptr;
-    old->Release();
-  }
-  if (browser) {
-    // Quit belongs to IWebBrowserApp, which the older IWebBrowser lacks.
-    if (browserIsV2) static_cast<IWebBrowser2 *>(browser)->Quit();
-    IWebBrowser *old = browser;
-    browser = nullptr;
-    browserIsV2 = false;
-    old->Release();
-  }
+  ReleaseControl(false);
+  if (!browser) return;
+  // Quit belongs to IWebBrowserApp, which the older IWebBrowser lacks.
+  if (browserIsV2) static_cast<IWebBrowser2 *>(browser.Get())->Quit();
+  browserIsV2 = false;
+  browser.Reset();
 }
 
 BOOL HTMLContainer::SetHostCss(const wchar_t *text) {
-  delete[] hostCss;
-  hostCss = nullptr;
+  hostCss.reset();
   if (text && text[0] != L'\0') {
     const size_t length = wcslen(text);
-    hostCss = new (std::nothrow) wchar_t[length + 1];
-    if (hostCss) wmemcpy(hostCss, text, length + 1);
+    hostCss.reset(new (std::nothrow) wchar_t[length + 1]);
+    if (hostCss) wmemcpy(hostCss.get(), text, length + 1);
   }
   return TRUE;
 }
 
 HWND HTMLContainer::GetBrowserWindow() {
-  if (!control) return nullptr;
   ComPtr<IOleInPlaceObject> inPlace;
-  if (FAILED(control->QueryInterface(IID_IOleInPlaceObject, inPlace.ReceiveVoid())) || !inPlace) {
-    return nullptr;
-  }
+  if (!control.As(IID_IOleInPlaceObject, inPlace)) return nullptr;
   HWND window = nullptr;
   if (FAILED(inPlace->GetWindow(&window))) window = nullptr;
   return window;

@@ -10,6 +10,10 @@
 #include <mshtmdid.h>
 #include <mshtmhst.h>
 
+#include <memory>
+
+#include "ComPtr.h"
+
 class HTMLContainer : public IOleClientSite,
                       public IOleInPlaceSite,
                       public IOleInPlaceFrame,
@@ -154,18 +158,22 @@ class HTMLContainer : public IOleClientSite,
   void Unadvise();
 
   volatile LONG refCount;
-  IUnknown *control;
+  ComPtr<IUnknown> control;
   RECT objectRect;
   bool comInitialized;
   HWND hostWindow;
   // IWebBrowser2, or the older IWebBrowser when browserIsV2 is false.
-  IWebBrowser *browser;
+  ComPtr<IWebBrowser> browser;
   bool browserIsV2;
   DWORD eventCookie;
-  wchar_t *hostCss;
+  std::unique_ptr<wchar_t[]> hostCss;
   DWORD downloadFlags;
   DWORD hostUiFlags;
 
  private:
   void Construct();
+  // The one teardown of the control: ends the event connection and closes
+  // it without saving; unsite also takes its site away and deactivates it.
+  // Then the container's reference goes.
+  void ReleaseControl(bool unsite);
 };

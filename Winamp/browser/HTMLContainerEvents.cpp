@@ -5,6 +5,8 @@
 #include <exdispid.h>
 #include <mshtmdid.h>
 
+#include "base/Guarded.h"
+
 namespace {
 
 // Automation order: an event's last parameter is at index 0.
@@ -94,74 +96,76 @@ STDMETHODIMP HTMLContainer::GetIDsOfNames(REFIID, LPOLESTR *, UINT count, LCID, 
 
 STDMETHODIMP HTMLContainer::Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS *params, VARIANT *result,
                                    EXCEPINFO *, UINT *) {
-  if (id == DISPID_AMBIENT_DLCONTROL) {
-    if (!result) return E_POINTER;
-    VariantInit(result);
-    V_VT(result) = VT_I4;
-    V_I4(result) = static_cast<LONG>(downloadFlags);
-    return S_OK;
-  }
-
-  // Never read past the list the caller gave: a short list is refused whole.
-  const int expected = ExpectedArguments(id);
-  if (expected < 0) return DISP_E_MEMBERNOTFOUND;
-  if (expected > 0) {
-    if (!params || params->cArgs < static_cast<UINT>(expected)) return DISP_E_BADPARAMCOUNT;
-    if (!params->rgvarg) return E_INVALIDARG;
-  }
-
-  switch (id) {
-    case DISPID_STATUSTEXTCHANGE:
-      OnStatusTextChange(PlainText(Argument(params, 0)));
-      break;
-    case DISPID_DOWNLOADCOMPLETE:
-      OnDownloadComplete();
-      break;
-    case DISPID_DOWNLOADBEGIN:
-      OnDownloadBegin();
-      break;
-    case DISPID_PROGRESSCHANGE:
-      OnProgressChange(PlainInteger(Argument(params, 1)), PlainInteger(Argument(params, 0)));
-      break;
-    case DISPID_BEFORENAVIGATE2:
-      PreBeforeNavigate2();
-      OnBeforeNavigate2(PlainDispatch(Argument(params, 6)), AsText(Argument(params, 5)),
-                        AsInteger(Argument(params, 4)), AsText(Argument(params, 3)), Referenced(Argument(params, 2)),
-                        AsText(Argument(params, 1)), BoolPointer(Argument(params, 0)));
-      break;
-    case DISPID_NEWWINDOW2:
-      OnNewWindow2(DispatchPointer(Argument(params, 1)), BoolPointer(Argument(params, 0)));
-      break;
-    case DISPID_NAVIGATECOMPLETE2:
-      PreNavigateComplete2();
-      OnNavigateComplete2(PlainDispatch(Argument(params, 1)), AsText(Argument(params, 0)));
-      break;
-    case DISPID_DOCUMENTCOMPLETE:
-      OnDocumentComplete(PlainDispatch(Argument(params, 1)), AsText(Argument(params, 0)));
-      break;
-    case DISPID_FILEDOWNLOAD:
-      OnFileDownload(PlainBool(Argument(params, 1)), BoolPointer(Argument(params, 0)));
-      break;
-    case DISPID_NAVIGATEERROR: {
-      // A status of 200 is no error: cancel it quietly.
-      const VARIANT *status = Referenced(Argument(params, 1));
-      if (status && V_VT(status) == VT_I4 && V_I4(status) == 200) {
-        if (VARIANT_BOOL *cancel = BoolPointer(Argument(params, 0))) *cancel = VARIANT_TRUE;
-        return DISP_E_MEMBERNOTFOUND;
-      }
-      PreNavigateError(AsText(Argument(params, 3)));
-      OnNavigateError(PlainDispatch(Argument(params, 4)), AsText(Argument(params, 3)), AsText(Argument(params, 2)),
-                      AsInteger(Argument(params, 1)), BoolPointer(Argument(params, 0)));
-      break;
+  return Guarded(HRESULT(E_UNEXPECTED), [&]() -> HRESULT {
+    if (id == DISPID_AMBIENT_DLCONTROL) {
+      if (!result) return E_POINTER;
+      VariantInit(result);
+      V_VT(result) = VT_I4;
+      V_I4(result) = static_cast<LONG>(downloadFlags);
+      return S_OK;
     }
-    case DISPID_NEWWINDOW3:
-      OnNewWindow3(DispatchPointer(Argument(params, 4)), BoolPointer(Argument(params, 3)),
-                   PlainFlags(Argument(params, 2)), PlainText(Argument(params, 1)), PlainText(Argument(params, 0)));
-      break;
-    default:
-      break;
-  }
-  return DISP_E_MEMBERNOTFOUND;
+
+    // Never read past the list the caller gave: a short list is refused whole.
+    const int expected = ExpectedArguments(id);
+    if (expected < 0) return DISP_E_MEMBERNOTFOUND;
+    if (expected > 0) {
+      if (!params || params->cArgs < static_cast<UINT>(expected)) return DISP_E_BADPARAMCOUNT;
+      if (!params->rgvarg) return E_INVALIDARG;
+    }
+
+    switch (id) {
+      case DISPID_STATUSTEXTCHANGE:
+        OnStatusTextChange(PlainText(Argument(params, 0)));
+        break;
+      case DISPID_DOWNLOADCOMPLETE:
+        OnDownloadComplete();
+        break;
+      case DISPID_DOWNLOADBEGIN:
+        OnDownloadBegin();
+        break;
+      case DISPID_PROGRESSCHANGE:
+        OnProgressChange(PlainInteger(Argument(params, 1)), PlainInteger(Argument(params, 0)));
+        break;
+      case DISPID_BEFORENAVIGATE2:
+        PreBeforeNavigate2();
+        OnBeforeNavigate2(PlainDispatch(Argument(params, 6)), AsText(Argument(params, 5)),
+                          AsInteger(Argument(params, 4)), AsText(Argument(params, 3)), Referenced(Argument(params, 2)),
+                          AsText(Argument(params, 1)), BoolPointer(Argument(params, 0)));
+        break;
+      case DISPID_NEWWINDOW2:
+        OnNewWindow2(DispatchPointer(Argument(params, 1)), BoolPointer(Argument(params, 0)));
+        break;
+      case DISPID_NAVIGATECOMPLETE2:
+        PreNavigateComplete2();
+        OnNavigateComplete2(PlainDispatch(Argument(params, 1)), AsText(Argument(params, 0)));
+        break;
+      case DISPID_DOCUMENTCOMPLETE:
+        OnDocumentComplete(PlainDispatch(Argument(params, 1)), AsText(Argument(params, 0)));
+        break;
+      case DISPID_FILEDOWNLOAD:
+        OnFileDownload(PlainBool(Argument(params, 1)), BoolPointer(Argument(params, 0)));
+        break;
+      case DISPID_NAVIGATEERROR: {
+        // A status of 200 is no error: cancel it quietly.
+        const VARIANT *status = Referenced(Argument(params, 1));
+        if (status && V_VT(status) == VT_I4 && V_I4(status) == 200) {
+          if (VARIANT_BOOL *cancel = BoolPointer(Argument(params, 0))) *cancel = VARIANT_TRUE;
+          return DISP_E_MEMBERNOTFOUND;
+        }
+        PreNavigateError(AsText(Argument(params, 3)));
+        OnNavigateError(PlainDispatch(Argument(params, 4)), AsText(Argument(params, 3)), AsText(Argument(params, 2)),
+                        AsInteger(Argument(params, 1)), BoolPointer(Argument(params, 0)));
+        break;
+      }
+      case DISPID_NEWWINDOW3:
+        OnNewWindow3(DispatchPointer(Argument(params, 4)), BoolPointer(Argument(params, 3)),
+                     PlainFlags(Argument(params, 2)), PlainText(Argument(params, 1)), PlainText(Argument(params, 0)));
+        break;
+      default:
+        break;
+    }
+    return DISP_E_MEMBERNOTFOUND;
+  });
 }
 
 void HTMLContainer::OnBeforeNavigate2(IDispatch *, BSTR, LONG, BSTR, VARIANT *, BSTR, VARIANT_BOOL *) {}

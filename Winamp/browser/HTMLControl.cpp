@@ -5,11 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "BrowserWindow.h"
-#include "ComPtr.h"
-#include "ModuleState.h"
-#include "SiteAddress.h"
-#include "SiteHost.h"
+#include "address/SiteAddress.h"
+#include "base/Guarded.h"
 
 namespace {
 
@@ -21,7 +18,7 @@ const wchar_t kBlankPageWide[] = L"about:blank";
 
 HTMLControl::HTMLControl() = default;
 
-HTMLControl::~HTMLControl() { SetExternal(nullptr); }
+HTMLControl::~HTMLControl() = default;
 
 STDMETHODIMP_(ULONG) HTMLControl::Release() {
   const LONG count = InterlockedDecrement(&refCount);
@@ -93,7 +90,7 @@ void HTMLControl::PreNavigateComplete2() {
   if (HWND window = GetBrowserWindow()) {
     SetWindowLongA(window, GWL_ID, kBrowserWindowId);
     SetWindowPos(window, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
-    SubclassBrowserWindow(window);
+    if (browserWindowHook) browserWindowHook(window);
   }
   if (hostWindow) {
     SendMessageA(hostWindow, WM_SETREDRAW, TRUE, 0);
@@ -102,54 +99,54 @@ void HTMLControl::PreNavigateComplete2() {
 }
 
 STDMETHODIMP HTMLControl::TranslateAccelerator(LPMSG message, const GUID *group, DWORD command) {
-  // Shortcuts with Alt or Ctrl belong to the media library around the view.
-  const bool modifier = (GetAsyncKeyState(VK_MENU) & 0x8000) || (GetAsyncKeyState(VK_CONTROL) & 0x8000);
-  if (modifier && message) {
-    HWND library = GetParent(hostWindow);
-    if (library) {
-      PostMessageW(library, message->message, message->wParam, message->lParam);
-      return S_OK;
+  return Guarded(HRESULT(E_UNEXPECTED), [&]() -> HRESULT {
+    // Shortcuts with Alt or Ctrl belong to the media library around the view.
+    const bool modifier = (GetAsyncKeyState(VK_MENU) & 0x8000) || (GetAsyncKeyState(VK_CONTROL) & 0x8000);
+    if (modifier && message) {
+      HWND library = GetParent(hostWindow);
+      if (library) {
+        PostMessageW(library, message->message, message->wParam, message->lParam);
+        return S_OK;
+      }
     }
-  }
-  return HTMLContainer::TranslateAccelerator(message, group, command);
+    return HTMLContainer::TranslateAccelerator(message, group, command);
+  });
 }
 
 STDMETHODIMP HTMLControl::GetExternal(IDispatch **out) {
-  if (!out) return E_POINTER;
-  *out = nullptr;
-  if (external && PageIsOnSite()) {
-    external->AddRef();
-    *out = external;
-  }
-  return S_OK;
+  return Guarded(HRESULT(E_UNEXPECTED), [&]() -> HRESULT {
+    if (!out) return E_POINTER;
+    *out = nullptr;
+    if (external && PageIsOnSite()) *out = ComPtr<IDispatch>::Share(external.Get()).Detach();
+    return S_OK;
+  });
 }
 
-void HTMLControl::SetExternal(IDispatch *object) {
-  if (object) object->AddRef();
-  IDispatch *old = external;
-  external = object;
-  if (old) old->Release();
+void HTMLControl::SetExternal(IDispatch *object, const char *siteHost) {
+  external = ComPtr<IDispatch>::Share(object);
+  externalHost = siteHost;
 }
+
+void HTMLControl::SetColourLookup(ColourLookup lookup) { colourLookup = lookup; }
+
+void HTMLControl::SetBrowserWindowHook(BrowserWindowHook hook) { browserWindowHook = hook; }
 
 bool HTMLControl::PageIsOnSite() {
   // The browser's own idea of the page it shows, asked afresh every time.
   if (!browser) return false;
   BStr location;
   if (FAILED(browser->get_LocationURL(location.Receive())) || !location.Get()) return false;
-  return IsAddressOnHost(location.Get(), SysStringLen(location.Get()), SiteHost());
+  return IsAddressOnHost(location.Get(), SysStringLen(location.Get()), externalHost);
 }
 
 DWORD HTMLControl::GetDownloadFlags() { return HTMLContainer::kDownloadFlags; }
 
-namespace {
-
 // A host colour (red in the low byte) as the page's RRGGBB number.
-unsigned PageColour(int index) {
-  COLORREF colour = skinColour ? skinColour(index) : GetSysColor(index == 0 || index == 19 ? COLOR_WINDOW : COLOR_WINDOWTEXT);
+unsigned HTMLControl::PageColour(int index) const {
+  COLORREF colour = colourLookup ? colourLookup(index)
+                                 : GetSysColor(index == 0 || index == 19 ? COLOR_WINDOW : COLOR_WINDOWTEXT);
   return (GetRValue(colour) << 16) | (GetGValue(colour) << 8) | GetBValue(colour);
 }
-
-}  // namespace
 
 void HTMLControl::ShowErrorPage(const wchar_t *message) {
   IWebBrowser2 *browser2 = GetWebBrowser2();
@@ -172,22 +169,18 @@ void HTMLControl::ShowErrorPage(const wchar_t *message) {
   head[sizeof head / sizeof head[0] - 1] = L'\0';
   const wchar_t *parts[3] = {head, message ? message : L"", L"</div></div></body></html>"};
 
-  SAFEARRAY *lines = SafeArrayCreateVector(VT_VARIANT, 0, 3);
-  if (!lines) return;
+  // Destroying the array frees the three strings.
+  SafeArray lines(SafeArrayCreateVector(VT_VARIANT, 0, 3));
+  if (!lines.Get()) return;
   VARIANT *slots = nullptr;
-  if (FAILED(SafeArrayAccessData(lines, reinterpret_cast<void **>(&slots)))) {
-    SafeArrayDestroy(lines);
-    return;
-  }
+  if (FAILED(SafeArrayAccessData(lines.Get(), reinterpret_cast<void **>(&slots)))) return;
   for (int i = 0; i < 3; ++i) {
     V_VT(&slots[i]) = VT_BSTR;
     V_BSTR(&slots[i]) = SysAllocString(parts[i]);
   }
-  SafeArrayUnaccessData(lines);
-  document->write(lines);
+  SafeArrayUnaccessData(lines.Get());
+  document->write(lines.Get());
   document->close();
-  // Destroying the array frees the three strings.
-  SafeArrayDestroy(lines);
 }
 
 void FitToParent(HTMLControl *control) {

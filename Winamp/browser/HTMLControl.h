@@ -6,6 +6,10 @@
 #include "ComPtr.h"
 #include "HTMLContainer.h"
 
+// The browser window's control id, given at the first page; the view's
+// border painting finds the window by it.
+constexpr int kBrowserWindowId = 0x1000;
+
 class HTMLControl : public HTMLContainer {
  public:
   HTMLControl();
@@ -33,10 +37,18 @@ class HTMLControl : public HTMLContainer {
   // other page (one a user followed from there) gets none.
   STDMETHODIMP GetExternal(IDispatch **out) override;
 
-  // The object that pages on the site get as their external object: the
+  // The object that pages on siteHost get as their external object: the
   // player's scripting object, marshalled to this control's thread. Holds a
-  // reference until it is replaced or the control is gone.
-  void SetExternal(IDispatch *object);
+  // reference until it is replaced or the control is gone. siteHost is
+  // borrowed and must outlive the control.
+  void SetExternal(IDispatch *object, const char *siteHost);
+  // The host's colour lookup for the error page (red in the low byte); the
+  // system's colours without one.
+  using ColourLookup = COLORREF(__cdecl *)(int index);
+  void SetColourLookup(ColourLookup lookup);
+  // Called with the browser's window once it exists, at the first activation.
+  using BrowserWindowHook = void (*)(HWND browserWindow);
+  void SetBrowserWindowHook(BrowserWindowHook hook);
 
   virtual DWORD GetDownloadFlags();
 
@@ -46,8 +58,12 @@ class HTMLControl : public HTMLContainer {
 
  private:
   bool PageIsOnSite();
+  unsigned PageColour(int index) const;
 
-  IDispatch *external = nullptr;
+  ComPtr<IDispatch> external;
+  const char *externalHost = nullptr;
+  ColourLookup colourLookup = nullptr;
+  BrowserWindowHook browserWindowHook = nullptr;
   // Until the first Navigate the browser reports "uninitialised", which must
   // not count as busy or the start page would never be asked for.
   bool navigated = false;

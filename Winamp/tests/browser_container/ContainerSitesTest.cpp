@@ -6,7 +6,7 @@
 #include <string>
 
 #include "BrowserClassOverride.h"
-#include "ComPtr.h"
+#include "browser/ComPtr.h"
 #include "OleScope.h"
 #include "ProbeContainer.h"
 

@@ -4,8 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "BrowserClassOverride.h"
-#include "HTMLControl.h"
-#include "ModuleState.h"
+#include "browser/HTMLControl.h"
 #include "OleScope.h"
 #include "RecordingControl.h"
 
@@ -144,7 +143,7 @@ TEST_F(ControlWithoutBrowser, FirstCompletionClearsTheFlagOnce) {
 // there is no page at all.
 TEST_F(ControlWithoutBrowser, ExternalIsHeldButNotHandedOutWithoutAPage) {
   CountedDispatch player;
-  control->SetExternal(&player);
+  control->SetExternal(&player, "127.0.0.1");
   EXPECT_EQ(2, player.references) << "the control holds the object";
   IDocHostUIHandler *handler = control;
   IDispatch *out = reinterpret_cast<IDispatch *>(0x1);
@@ -152,7 +151,7 @@ TEST_F(ControlWithoutBrowser, ExternalIsHeldButNotHandedOutWithoutAPage) {
   EXPECT_EQ(nullptr, out);
   EXPECT_EQ(E_POINTER, handler->GetExternal(nullptr));
   EXPECT_EQ(2, player.references);
-  control->SetExternal(nullptr);
+  control->SetExternal(nullptr, nullptr);
   EXPECT_EQ(1, player.references);
 }
 

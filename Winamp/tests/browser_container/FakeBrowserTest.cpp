@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "FakeBrowser.h"
-#include "ModuleState.h"
 #include "OleScope.h"
 #include "ProbeContainer.h"
 #include "RecordingControl.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "BrowserClassOverride.h"
-#include "ComPtr.h"
+#include "browser/ComPtr.h"
 #include "OleScope.h"
 #include "ProbeContainer.h"
 

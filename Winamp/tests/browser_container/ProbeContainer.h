@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "HTMLContainer.h"
+#include "browser/HTMLContainer.h"
 
 std::string Describe(const void *pointer);
 std::string Describe(BSTR text);
@@ -18,9 +18,9 @@ class ProbeContainer : public HTMLContainer {
 
   LONG Count() const { return refCount; }
   RECT ObjectRect() const { return objectRect; }
-  bool HasControl() const { return control != nullptr; }
-  bool HasBrowser() const { return browser != nullptr; }
-  const wchar_t *HostCss() const { return hostCss; }
+  bool HasControl() const { return control.Get() != nullptr; }
+  bool HasBrowser() const { return browser.Get() != nullptr; }
+  const wchar_t *HostCss() const { return hostCss.get(); }
 
   void OnBeforeNavigate2(IDispatch *window, BSTR address, LONG flags, BSTR targetFrame, VARIANT *postData,
                          BSTR headers, VARIANT_BOOL *cancel) override;

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <string>
 
-#include "ModuleState.h"
 #include "OleScope.h"
 #include "RecordingControl.h"
 #include "SiteStub.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "HTMLControl.h"
+#include "browser/HTMLControl.h"
 #include "Pump.h"
 
 class RecordingControl : public HTMLControl {
@@ -40,7 +40,7 @@ class RecordingControl : public HTMLControl {
 
   LONG Count() const { return refCount; }
   RECT ObjectRect() const { return objectRect; }
-  bool HasControl() const { return control != nullptr; }
+  bool HasControl() const { return control.Get() != nullptr; }
 
  private:
   HRESULT Note(const char *name, HRESULT result) {

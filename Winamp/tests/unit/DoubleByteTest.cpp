@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "LeadBytes.h"
-#include "PlayerController.h"
-#include "PlaylistFileName.h"
+#include "address/LeadBytes.h"
+#include "address/UrlEncode.h"
+#include "address/PlaylistFileName.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ TEST(DoubleByteText, EachDoubleByteCharacterIsEscapedWhole) {
       {"A\x95", "A\x95"},                              // a lead byte without its trail byte
       {"\x95\x5C\x5C", "%95%5C%5C"},                   // a real backslash after the character
   };
-  for (const auto &c : cases) EXPECT_EQ(PlayerController::UrlEncode(c.input, kJapanese), c.expected) << c.input;
+  for (const auto &c : cases) EXPECT_EQ(UrlEncode(c.input, kJapanese), c.expected) << c.input;
 }
 
 TEST(DoubleByteText, SingleByteCodePagesEncodeEveryByteByItself) {
@@ -40,8 +40,8 @@ TEST(DoubleByteText, SingleByteCodePagesEncodeEveryByteByItself) {
   for (int value = 1; value < 256; ++value) allBytes += static_cast<char>(value);
   const std::string pairs[] = {allBytes, "\x95\x5C", "\x83\x5C\x82\xA0", "C:\\Music\\\x95\\a.mp3"};
   for (const std::string &text : pairs)
-    EXPECT_EQ(PlayerController::UrlEncode(text, kWestern), PlayerController::UrlEncode(text)) << text;
-  EXPECT_EQ(PlayerController::UrlEncode("\x95\x5C", kWestern), "\x95%5C");
+    EXPECT_EQ(UrlEncode(text, kWestern), UrlEncode(text)) << text;
+  EXPECT_EQ(UrlEncode("\x95\x5C", kWestern), "\x95%5C");
 }
 
 TEST(DoubleByteText, FileNameAfterTheLastWholeSeparator) {

@@ -3,7 +3,7 @@
 #include <climits>
 #include <string>
 
-#include "LyricsAddress.h"
+#include "address/LyricsAddress.h"
 
 namespace {
 

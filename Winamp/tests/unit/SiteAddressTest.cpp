@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "SiteAddress.h"
+#include "address/SiteAddress.h"
 
 namespace {
 

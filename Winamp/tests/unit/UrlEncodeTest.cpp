@@ -4,7 +4,7 @@
 #include <map>
 #include <string>
 
-#include "PlayerController.h"
+#include "address/UrlEncode.h"
 
 namespace {
 
@@ -43,12 +43,12 @@ TEST(UrlEncode, EveryByteValueIsEscapedOrPassedAsExpected) {
     const std::string byte(1, static_cast<char>(value));
     const auto found = escapes.find(static_cast<unsigned char>(value));
     const std::string expected = found != escapes.end() ? found->second : byte;
-    EXPECT_EQ(PlayerController::UrlEncode(byte), expected) << "byte 0x" << std::hex << value;
+    EXPECT_EQ(UrlEncode(byte), expected) << "byte 0x" << std::hex << value;
     allBytes += byte;
     allExpected += expected;
   }
   // All 256 in one text (NUL included): each byte is encoded by itself, in order.
-  EXPECT_EQ(PlayerController::UrlEncode(allBytes), allExpected);
+  EXPECT_EQ(UrlEncode(allBytes), allExpected);
 }
 
 TEST(UrlEncode, TitlesAndNames) {
@@ -74,7 +74,7 @@ TEST(UrlEncode, TitlesAndNames) {
       {Bytes({0x7F}), Bytes({0x7F})},
   };
   for (const auto &c : cases) {
-    EXPECT_EQ(PlayerController::UrlEncode(c.input), c.expected) << "input: " << c.input;
+    EXPECT_EQ(UrlEncode(c.input), c.expected) << "input: " << c.input;
   }
 }
 

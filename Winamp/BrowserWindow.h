@@ -1,11 +1,9 @@
-// Subclass of the browser control's own window, on the browser thread.
+// The view's subclass of the browser control's own window, on the browser
+// thread: the focus goes to the browser, the background takes the skin's
+// colour.
 #pragma once
 
 #include <windows.h>
-
-// The browser window's control id, given at the first page; the view's
-// border painting finds the window by it.
-constexpr int kBrowserWindowId = 0x1000;
 
 // True when BrowserWindowProc is on the window with the previous procedure
 // kept, whether installed now or before: it is never installed twice.
