@@ -144,8 +144,11 @@ void BrowserThread::Run() {
   const bool started = own && startup.compare_exchange_strong(expected, kStarted);
   if (started) SetEvent(startupEvent.Get());
 
-  MarshalledDispatch marshalled = std::move(external);
-  if (started) own->SetExternal(marshalled.Unmarshal().Get(), SiteHost());
+  // Taken or given back while this thread's apartment still exists.
+  if (started)
+    own->SetExternal(external.Unmarshal().Get(), SiteHost());
+  else
+    external.Discard();
 
   if (started) {
     Loop(own, closeRequested);

@@ -22,9 +22,9 @@ class MarshalledDispatch {
   // On the thread it was marshalled for: the object, or null; the data is
   // used up either way.
   ComPtr<IDispatch> Unmarshal();
-
- private:
+  // Gives back data that will not be unmarshalled, with its reference.
   void Discard();
 
+ private:
   IStream *stream = nullptr;
 };

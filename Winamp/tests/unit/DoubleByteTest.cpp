@@ -1,7 +1,8 @@
 // Text in a double-byte ANSI code page (932 here): a trail byte is never a
 // separator or a mark of its own, and a double-byte character is escaped
 // whole, so that the lead byte cannot swallow the escape of its trail byte
-// when the address is turned into UTF-16.
+// when the address is turned into UTF-16; a lead byte with no trail byte
+// after it is escaped alone, so that it cannot swallow the next separator.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -29,7 +30,10 @@ TEST(DoubleByteText, EachDoubleByteCharacterIsEscapedWhole) {
       {"\x82\x41", "%82%41"},                          // a trail byte with a letter's value
       {"A\x95\x5C B", "A%95%5C%20B"},                  // single-byte characters keep their table
       {"\xB1\xC7", "\xB1%C3%87"},                      // half-width katakana are single bytes
-      {"A\x95", "A\x95"},                              // a lead byte without its trail byte
+      {"A\x95", "A%95"},                               // a lead byte without its trail byte
+      {"abc\x81", "abc%81"},                           // ... the lowest lead byte
+      {"\xE3", "%E3"},                                 // ... no Latin letter in this code page
+      {"\x82\xA0\x82", "%82%A0%82"},                   // ... after a whole character
       {"\x95\x5C\x5C", "%95%5C%5C"},                   // a real backslash after the character
   };
   for (const auto &c : cases) EXPECT_EQ(UrlEncode(c.input, kJapanese), c.expected) << c.input;

@@ -3,6 +3,10 @@
 // unload the plugin as soon as quit returns.
 #include <windows.h>
 
+#include <algorithm>
+#include <atomic>
+#include <thread>
+
 #include "ViewFixture.h"
 
 namespace view_test {
@@ -89,6 +93,60 @@ TEST_F(ViewTest, QuitCreatesNoViewAndRunsNoPostedMessagesWhileItWaits) {
   const std::wstring path = winamp_host::Host::DefaultPluginPath();
   ASSERT_TRUE(host.Unload());
   EXPECT_EQ(GetModuleHandleW(path.c_str()), nullptr) << "the plugin stayed loaded";
+}
+
+// Quit that comes while a view is still in its start-up hand-shake (a close
+// or end-session request sent from another process): quit closes that view
+// and waits for its thread like for any other. The host's thread then comes
+// back through the plugin's start-up, so the host's unload right after quit
+// must leave the module where it is, pinned for good.
+TEST_F(ViewTest, QuitDuringAViewsStartUpClosesItAndWaitsForItsThread) {
+  const UINT kQuitNow = WM_APP + 9;
+  HWND dialog = nullptr;
+  std::vector<DWORD> threads;
+  std::atomic<bool> quitStarted{false};
+  bool ranQuit = false, dialogAlive = true, threadsEnded = false;
+  int liveObjects = -1;
+  host.onPlayerMessage = [&](const winamp_host::HostCall &call) {
+    if (call.message != kQuitNow || ranQuit) return;
+    ranQuit = true;
+    const std::vector<winamp_host::HostCall> skins = host.LibraryCalls(kSkinWindow);
+    if (!skins.empty()) dialog = reinterpret_cast<HWND>(static_cast<INT_PTR>(skins.back().Field(0)));
+    threads = host.PluginThreadIds();
+    quitStarted = true;
+    host.Quit();
+    dialogAlive = dialog && IsWindow(dialog);
+    threadsEnded = std::all_of(threads.begin(), threads.end(), Ended);
+    liveObjects = fake_browser::LiveObjects();
+    host.Unload();  // as the player does right after quit
+  };
+  HWND player = host.PlayerWindow();
+  fake_browser::HoldCreation(true);
+  std::thread requester([&] {
+    // The view's browser thread waits inside the control's creation, the
+    // host's thread in the hand-shake.
+    if (fake_browser::WaitForLog("creation held", 10000)) {
+      SendNotifyMessageW(player, kQuitNow, 0, 0);
+      for (const DWORD start = GetTickCount(); !quitStarted && GetTickCount() - start < 10000;) Sleep(10);
+    }
+    fake_browser::HoldCreation(false);
+  });
+  HWND view = host.OpenView();
+  requester.join();
+  host.onPlayerMessage = nullptr;
+
+  ASSERT_TRUE(ranQuit) << "quit did not come during the start-up";
+  EXPECT_EQ(view, nullptr) << "the view that quit closed was handed to the host";
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_FALSE(dialogAlive) << "quit left the starting view's dialog";
+  ASSERT_EQ(threads.size(), 1u);
+  EXPECT_TRUE(threadsEnded) << "quit did not wait for the starting view's browser thread";
+  EXPECT_EQ(liveObjects, 0) << "the starting view's browser outlived quit";
+  const std::wstring path = winamp_host::Host::DefaultPluginPath();
+  HMODULE module = GetModuleHandleW(path.c_str());
+  ASSERT_NE(module, nullptr) << "the plugin was unloaded while its start-up still ran";
+  FreeLibrary(module);
+  EXPECT_NE(GetModuleHandleW(path.c_str()), nullptr) << "the plugin was not pinned";
 }
 
 // Each init takes a thread-local slot for the browser threads; quit gives it
