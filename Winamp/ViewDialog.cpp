@@ -27,7 +27,7 @@ constexpr DWORD kQuitTimeoutMs = 10000;
 // newest view whose thread runs.
 struct View {
   HWND dialog = nullptr;
-  BrowserThread *thread = nullptr;  // null when none was started
+  BrowserThread *thread = nullptr;  // while it starts or runs; null when none was started or it was given up
   HTMLControl *control = nullptr;   // the thread's control while the view is open and its thread up
   bool starting = false;            // inside the start-up hand-shake
   bool closed = false;              // the dialog went away during the hand-shake
