@@ -3,10 +3,10 @@
 #include <new>
 
 #include "BrowserWindow.h"
-#include "base/Guarded.h"
 #include "MessageWait.h"
 #include "ModuleState.h"
 #include "SiteHost.h"
+#include "base/Guarded.h"
 #include "browser/HTMLControl.h"
 
 extern "C" IMAGE_DOS_HEADER __ImageBase;
@@ -111,10 +111,7 @@ void BrowserThread::RequestClose() {
 DWORD WINAPI BrowserThread::ThreadProc(LPVOID parameter) {
   BrowserThread *self = static_cast<BrowserThread *>(parameter);
   HMODULE module = self->module.Detach();
-  Guarded(0, [self] {
-    self->Run();
-    return 0;
-  });
+  Guarded([self] { self->Run(); });
   self->Release();
   if (module) FreeLibraryAndExitThread(module, 0);
   return 0;
