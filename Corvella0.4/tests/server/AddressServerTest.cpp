@@ -22,6 +22,8 @@ using testing_support::PumpUntil;
 
 const std::string kOk = "ok";
 
+std::string withNul(const std::string &text) { return text + '\0'; }
+
 std::string nulPadded(const std::string &text) {
   std::string padded = text;
   padded.resize(MessageSize, '\0');
@@ -190,13 +192,26 @@ TEST_F(AddressServerTest, FullReceiveWithoutNulIsTakenWhole) {
   EXPECT_EQ(text, std::wstring(full.begin(), full.end()));
 }
 
-TEST_F(AddressServerTest, ShortTextAfterALongerOneShowsNoStaleTail) {
+TEST_F(AddressServerTest, EachTextIsTakenWholeAndAlone) {
   startServer();
   connectGreeted(1);
-  ASSERT_TRUE(sender_.send(1, std::string("http://h/a-much-longer-address\0", 31)));
-  EXPECT_EQ(takeText(), L"http://h/a-much-longer-address");
-  ASSERT_TRUE(sender_.send(1, std::string("http://h/short\0", 15)));
-  EXPECT_EQ(takeText(), L"http://h/short");
+  const struct {
+    std::string sent;
+    std::wstring taken;
+  } steps[] = {
+      {withNul("http://h/a-much-longer-address"), L"http://h/a-much-longer-address"},
+      // No tail of the longer one.
+      {withNul("http://h/short"), L"http://h/short"},
+      // The first, handed over, shows that the start of the second was
+      // received as well: split over two receives, it is still whole.
+      {withNul("http://h/first") + "http://h/spl", L"http://h/first"},
+      {withNul("it"), L"http://h/split"},
+  };
+  for (const auto &step : steps) {
+    SCOPED_TRACE(testing::Message() << "step " << &step - steps);
+    ASSERT_TRUE(sender_.send(1, step.sent));
+    EXPECT_EQ(takeText(), step.taken);
+  }
 }
 
 TEST_F(AddressServerTest, NewestOfTextsSentBackToBackIsShown) {
@@ -211,17 +226,6 @@ TEST_F(AddressServerTest, NewestOfTextsSentBackToBackIsShown) {
   for (int n = 0; n < 1000; ++n) burst += "http://h/seq/" + std::to_string(n) + '\0';
   ASSERT_TRUE(sender_.send(1, burst));
   EXPECT_TRUE(waitForBuffer("http://h/seq/999"));
-}
-
-TEST_F(AddressServerTest, TextSplitOverTwoReceivesIsShownWhole) {
-  startServer();
-  connectGreeted(1);
-  // The first address, handed over, shows that the start of the second has
-  // been received too.
-  ASSERT_TRUE(sender_.send(1, std::string("http://h/first\0http://h/spl", 27)));
-  EXPECT_EQ(takeText(), L"http://h/first");
-  ASSERT_TRUE(sender_.send(1, std::string("it\0", 3)));
-  EXPECT_EQ(takeText(), L"http://h/split");
 }
 
 TEST_F(AddressServerTest, WhatAnEndedConnectionLeftUnterminatedIsNeverShown) {
