@@ -2,11 +2,7 @@
 
 #include "AddressServer.h"
 
-#include <cstring>
-
 #include "ITunesTitle.h"
-
-char buffer[MessageSize];
 
 namespace {
 
@@ -52,17 +48,23 @@ bool listenerBroken(int error) {
   }
 }
 
-enum class Received { HandedOver, Ended };
+enum class Received { Bytes, Ended };
 
-// One receive on the served connection: its text goes into buffer.
-Received receiveOne(SOCKET connection, char *bufferaux) {
-  int received = recv(connection, bufferaux, MessageSize, 0);
+// One receive on the served connection: the newest text that its bytes
+// complete goes into buffer.
+Received receiveOne(SOCKET connection, TextFrames &frames) {
+  int room;
+  char *into = frames.receiveInto(room);
+  int received = recv(connection, into, room, 0);
   if (received == SOCKET_ERROR || received == 0) return Received::Ended;
-  EnterCriticalSection(&cs);
-  cpyBuffer(bufferaux, received);
-  flag = 1;
-  LeaveCriticalSection(&cs);
-  return Received::HandedOver;
+  ReceivedText newest;
+  if (frames.frame(received, newest)) {
+    EnterCriticalSection(&cs);
+    cpyBuffer(newest.bytes, newest.length);
+    flag = 1;
+    LeaveCriticalSection(&cs);
+  }
+  return Received::Bytes;
 }
 
 void closeSocket(SOCKET &s) {
@@ -70,14 +72,20 @@ void closeSocket(SOCKET &s) {
   s = INVALID_SOCKET;
 }
 
-}  // namespace
+// What an ended connection left without its NUL ends with it: a sender that
+// died mid-send shows no piece of an address.
+void closeConnection(SOCKET &connection, TextFrames &frames) {
+  closeSocket(connection);
+  frames.drop();
+}
 
-void cpyBuffer(const char *bufferaux, int count) { storeReceived(buffer, bufferaux, count); }
+}  // namespace
 
 void serverThread(void *) {
   WSADATA wsaData;
   WSAStartup(MAKEWORD(2, 2), &wsaData);
-  char bufferaux[MessageSize] = {};
+  // Fixed arrays only: the receive loop allocates nothing.
+  TextFrames frames;
   SOCKET listener = INVALID_SOCKET;
   SOCKET connection = INVALID_SOCKET;
   int failedAccepts = 0;
@@ -98,7 +106,7 @@ void serverThread(void *) {
     if (connection != INVALID_SOCKET) FD_SET(connection, &ready);
     if (select(0, &ready, nullptr, nullptr, nullptr) == SOCKET_ERROR) {
       // Only sockets that no longer work fail here: start afresh.
-      closeSocket(connection);
+      closeConnection(connection, frames);
       closeSocket(listener);
       Sleep(kRetryPauseMs);
       continue;
@@ -107,8 +115,7 @@ void serverThread(void *) {
     // What the served client sent before a newer one came is still handed
     // over.
     if (connection != INVALID_SOCKET && FD_ISSET(connection, &ready)) {
-      bool handedOver = receiveOne(connection, bufferaux) == Received::HandedOver;
-      if (!handedOver) closeSocket(connection);
+      if (receiveOne(connection, frames) == Received::Ended) closeConnection(connection, frames);
       if (!iTunesRunning()) break;
     }
 
@@ -125,7 +132,7 @@ void serverThread(void *) {
       }
       failedAccepts = 0;
       // The newest client is the sender to serve.
-      closeSocket(connection);
+      closeConnection(connection, frames);
       connection = newer;
       // A failed greeting leaves the receive to notice the broken connection.
       send(connection, "ok", 2, 0);
@@ -134,23 +141,4 @@ void serverThread(void *) {
   closeSocket(connection);
   closeSocket(listener);
   WSACleanup();
-}
-
-bool takeWaitingText(std::wstring &text) {
-  char waiting[MessageSize];
-  EnterCriticalSection(&cs);
-  bool taken = flag != 0;
-  if (taken) {
-    std::memcpy(waiting, buffer, sizeof waiting);
-    std::memset(buffer, 0, sizeof buffer);
-    flag = 0;
-  }
-  LeaveCriticalSection(&cs);
-  if (!taken) return false;
-
-  int length = receivedTextLength(waiting, MessageSize);
-  int wide = length > 0 ? MultiByteToWideChar(CP_ACP, 0, waiting, length, nullptr, 0) : 0;
-  text.assign(static_cast<size_t>(wide), L'\0');
-  if (wide > 0) MultiByteToWideChar(CP_ACP, 0, waiting, length, &text[0], wide);
-  return true;
 }

@@ -1,6 +1,6 @@
 // What the main loop calls in every pass besides the forms' own operations.
-// The address server and the state it shares with the loop (`cs`, `flag`)
-// are declared in AddressServer.h.
+// The address server is declared in AddressServer.h, the state it shares
+// with the loop (`buffer`, `cs`, `flag`) in HandOver.h.
 #pragma once
 
 #include <windows.h>

@@ -35,6 +35,20 @@ constexpr SIZE kPanelClient = {397, 457};
 constexpr int kPlacedBrowserWidth = 361;
 constexpr SIZE kStripClient = {52, 413};
 
+// The placement's own numbers: the forms beside an iTunes window, showing
+// (at a given height) or put away.
+constexpr int kPanelWidth = 397;
+constexpr int kStripWidth = 33;
+constexpr int kPanelBelowTop = 5;
+
+inline Box panelBeside(const RECT &itunes, int height) {
+  return {itunes.right, itunes.top + kPanelBelowTop, kPanelWidth, height};
+}
+inline Box stripBeside(const RECT &itunes, int height) { return {itunes.right, itunes.top, kStripWidth, height}; }
+inline Box panelAway(const RECT &itunes) { return {itunes.right, itunes.top + kPanelBelowTop, 1, 1}; }
+inline Box stripAway(const RECT &itunes) { return {itunes.right, itunes.top, 1, 1}; }
+inline Box boxOf(const RECT &r) { return {r.left, r.top, r.right - r.left, r.bottom - r.top}; }
+
 // Direct child windows, front to back, in the form's client coordinates.
 constexpr Box kPanelChildren[] = {
     {361, 426, 30, 32},   // the end piece

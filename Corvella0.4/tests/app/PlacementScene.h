@@ -26,18 +26,14 @@ inline constexpr DWORD kFollowMs = 15000;
 inline constexpr int kScreenWidth = 1280;
 inline constexpr int kScreenHeight = 1024;
 
-// The placement's own numbers, in this test's words.
-inline constexpr int kPanelWidth = 397;
-inline constexpr int kStripWidth = 33;
-inline constexpr int kPanelBelowTop = 5;
-
-inline Box panelBeside(const RECT &itunes, int height) {
-  return {itunes.right, itunes.top + kPanelBelowTop, kPanelWidth, height};
-}
-inline Box stripBeside(const RECT &itunes, int height) { return {itunes.right, itunes.top, kStripWidth, height}; }
-inline Box panelAway(const RECT &itunes) { return {itunes.right, itunes.top + kPanelBelowTop, 1, 1}; }
-inline Box stripAway(const RECT &itunes) { return {itunes.right, itunes.top, 1, 1}; }
-inline Box boxOf(const RECT &r) { return {r.left, r.top, r.right - r.left, r.bottom - r.top}; }
+using expected::boxOf;
+using expected::kPanelBelowTop;
+using expected::kPanelWidth;
+using expected::kStripWidth;
+using expected::panelAway;
+using expected::panelBeside;
+using expected::stripAway;
+using expected::stripBeside;
 
 // Panel's controls front to back: end piece, filler, tab, browser.
 inline constexpr size_t kPanelEndPiece = 0;

@@ -92,6 +92,15 @@ class SenderTest : public testing::Test {
 
   static std::string Get(const std::string &target) { return "GET " + target + " HTTP/1.1"; }
 
+  static bool WaitForRequest(SiteStub &stub, const std::string &line) {
+    return testing_support::PumpUntil(
+        [&] {
+          const std::vector<std::string> requests = stub.Requests();
+          return std::find(requests.begin(), requests.end(), line) != requests.end();
+        },
+        kFetchMs);
+  }
+
   void ExpectNothingFromTheProgram(int id, int waitMs) {
     SenderProcess::Read more = sender_.read(id, 1, waitMs);
     EXPECT_EQ(more.bytes, "");
@@ -151,8 +160,57 @@ TEST_F(SenderTest, ShortTextAfterALongerOneShowsNoStaleTail) {
   ConnectGreeted(1);
   EXPECT_EQ(SendAndFetch(1, withNul(Address("/a-much-longer-address-than-the-next")), site_),
             Get("/a-much-longer-address-than-the-next"));
-  // Without its NUL: only what arrived counts.
-  EXPECT_EQ(SendAndFetch(1, Address("/short"), site_), Get("/short"));
+  EXPECT_EQ(SendAndFetch(1, withNul(Address("/short")), site_), Get("/short"));
+}
+
+TEST_F(SenderTest, NewestOfAddressesSentBackToBackIsShown) {
+  StartCompanion();
+  ConnectGreeted(1);
+  ASSERT_TRUE(sender_.send(1, withNul(Address("/a")) + withNul(Address("/b"))));
+  EXPECT_TRUE(WaitForRequest(site_, Get("/b")));
+
+  // More than one receive holds: receives begin and end inside addresses.
+  const size_t before = site_.Requests().size();
+  std::string burst;
+  for (int n = 0; n < 1000; ++n) burst += withNul(Address("/seq/" + std::to_string(n)));
+  ASSERT_TRUE(sender_.send(1, burst));
+  EXPECT_TRUE(WaitForRequest(site_, Get("/seq/999")));
+  // Some of the others, whole and in the order sent.
+  const std::vector<std::string> requests = site_.Requests();
+  int previous = -1;
+  for (size_t i = before; i < requests.size(); ++i) {
+    int n = -1;
+    ASSERT_EQ(std::sscanf(requests[i].c_str(), "GET /seq/%d HTTP/1.1", &n), 1) << requests[i];
+    EXPECT_EQ(requests[i], Get("/seq/" + std::to_string(n)));
+    EXPECT_GT(n, previous);
+    previous = n;
+  }
+}
+
+TEST_F(SenderTest, AddressSplitByTheNetworkIsShownWhole) {
+  StartCompanion();
+  ConnectGreeted(1);
+  const std::string split = Address("/split");
+  // The first address, once fetched, shows that the start of the second has
+  // arrived as well.
+  EXPECT_EQ(SendAndFetch(1, withNul(Address("/first")) + split.substr(0, split.size() - 2), site_),
+            Get("/first"));
+  EXPECT_EQ(SendAndFetch(1, withNul("it"), site_), Get("/split"));
+}
+
+TEST_F(SenderTest, SenderKilledMidSendShowsNoPieceOfItsAddress) {
+  StartCompanion();
+  ConnectGreeted(1);
+  EXPECT_EQ(SendAndFetch(1, withNul(Address("/before")), site_), Get("/before"));
+  ASSERT_TRUE(sender_.send(1, Address("/kil")));
+  sender_.kill();
+  ASSERT_TRUE(sender_.start());
+  // Its bytes came first: once the next sender is greeted, they were taken,
+  // and a piece handed over would be fetched within these passes.
+  ConnectGreeted(2);
+  ASSERT_TRUE(companion_.WaitForPasses(itunes_->Handle(), 3, kFetchMs));
+  EXPECT_EQ(SendAndFetch(2, withNul(Address("/next")), site_), Get("/next"));
+  for (const std::string &line : site_.Requests()) EXPECT_NE(line, Get("/kil"));
 }
 
 TEST_F(SenderTest, ClientsThatLeaveAreFollowedByTheNext) {

@@ -53,17 +53,23 @@ bool WaitUntilPlaced(const RECT &itunes, HWND itunesWindow, Companion &companion
                      bool bare) {
   const HWND panel = companion.Panel();
   const HWND strip = companion.Strip();
-  auto beside = [&](HWND form, int top, bool showing) {
-    RECT r;
-    return GetWindowRect(form, &r) && r.left == itunes.right && r.top == top &&
-           (r.right - r.left > 1) == showing;
+  const int height = itunes.bottom - itunes.top;
+  // Exactly as a whole pass leaves them: within the first one the forms are
+  // moved first and sized after, so their place alone does not tell.
+  auto placed = [&](const expected::Box &panelBox, const expected::Box &stripBox) {
+    return ScreenBox(panel) == panelBox && ScreenBox(strip) == stripBox;
   };
-  if (!testing_support::PumpUntil([&] { return beside(panel, itunes.top + 5, true); }, kStartMs))
+  if (!testing_support::PumpUntil(
+          [&] { return placed(expected::panelBeside(itunes, height - expected::kPanelBelowTop),
+                              expected::stripAway(itunes)); },
+          kStartMs))
     return false;
   if (collapse) {
     // A click on the panel's tab (its third control, front to back).
     PostClick(ChildrenFrontToBack(panel).at(2));
-    if (!testing_support::PumpUntil([&] { return beside(strip, itunes.top, true); }, kStartMs))
+    if (!testing_support::PumpUntil(
+            [&] { return placed(expected::panelAway(itunes), expected::stripBeside(itunes, height)); },
+            kStartMs))
       return false;
   }
   return bare || companion.WaitForPasses(itunesWindow, 2, kStartMs);

@@ -22,6 +22,8 @@ using testing_support::PumpUntil;
 
 const std::string kOk = "ok";
 
+std::string withNul(const std::string &text) { return text + '\0'; }
+
 std::string nulPadded(const std::string &text) {
   std::string padded = text;
   padded.resize(MessageSize, '\0');
@@ -142,7 +144,7 @@ TEST_F(AddressServerTest, GreetsWithOkAndSendsNothingElse) {
   expectNothingMore(1, 1500);
   ASSERT_TRUE(sender_.send(1, std::string("http://h/a\0", 11)));
   EXPECT_TRUE(waitForBuffer("http://h/a"));
-  ASSERT_TRUE(sender_.send(1, "not an address"));
+  ASSERT_TRUE(sender_.send(1, std::string("not an address\0", 15)));
   EXPECT_TRUE(waitForBuffer("not an address"));
   expectNothingMore(1, 1000);
 }
@@ -150,7 +152,7 @@ TEST_F(AddressServerTest, GreetsWithOkAndSendsNothingElse) {
 TEST_F(AddressServerTest, TextUpToItsNulIsHandedOverAndTakenOnce) {
   startServer();
   connectGreeted(1);
-  ASSERT_TRUE(sender_.send(1, std::string("http://h/a?q=1\0junk after the NUL", 34)));
+  ASSERT_TRUE(sender_.send(1, std::string("http://h/a?q=1\0", 15)));
   EXPECT_TRUE(waitForBuffer("http://h/a?q=1"));
   EXPECT_EQ(takeText(), L"http://h/a?q=1");
   // Taking clears the hand-over.
@@ -161,7 +163,7 @@ TEST_F(AddressServerTest, TextUpToItsNulIsHandedOverAndTakenOnce) {
   EXPECT_EQ(untouched, L"kept");
 
   // 8-bit text is read in the ANSI code page (1252 here).
-  ASSERT_TRUE(sender_.send(1, std::string("http://h/caf\xE9\0", 15)));
+  ASSERT_TRUE(sender_.send(1, std::string("http://h/caf\xE9\0", 14)));
   EXPECT_EQ(takeText(), L"http://h/caf\u00E9");
 
   // An empty text still counts as a message.
@@ -190,19 +192,74 @@ TEST_F(AddressServerTest, FullReceiveWithoutNulIsTakenWhole) {
   EXPECT_EQ(text, std::wstring(full.begin(), full.end()));
 }
 
-TEST_F(AddressServerTest, ShortTextAfterALongerOneShowsNoStaleTail) {
+TEST_F(AddressServerTest, EachTextIsTakenWholeAndAlone) {
   startServer();
   connectGreeted(1);
-  ASSERT_TRUE(sender_.send(1, std::string("http://h/a-much-longer-address\0", 31)));
-  EXPECT_EQ(takeText(), L"http://h/a-much-longer-address");
-  ASSERT_TRUE(sender_.send(1, "http://h/short"));
-  EXPECT_EQ(takeText(), L"http://h/short");
+  const struct {
+    std::string sent;
+    std::wstring taken;
+  } steps[] = {
+      {withNul("http://h/a-much-longer-address"), L"http://h/a-much-longer-address"},
+      // No tail of the longer one.
+      {withNul("http://h/short"), L"http://h/short"},
+      // The first, handed over, shows that the start of the second was
+      // received as well: split over two receives, it is still whole.
+      {withNul("http://h/first") + "http://h/spl", L"http://h/first"},
+      {withNul("it"), L"http://h/split"},
+  };
+  for (const auto &step : steps) {
+    SCOPED_TRACE(testing::Message() << "step " << &step - steps);
+    ASSERT_TRUE(sender_.send(1, step.sent));
+    EXPECT_EQ(takeText(), step.taken);
+  }
+}
 
-  // The same while the longer text still waits.
-  ASSERT_TRUE(sender_.send(1, std::string("http://h/a-much-longer-address\0", 31)));
-  ASSERT_TRUE(waitForBuffer("http://h/a-much-longer-address"));
-  ASSERT_TRUE(sender_.send(1, "http://h/s2"));
-  EXPECT_TRUE(waitForBuffer("http://h/s2"));
+TEST_F(AddressServerTest, NewestOfTextsSentBackToBackIsShown) {
+  startServer();
+  connectGreeted(1);
+  ASSERT_TRUE(sender_.send(1, std::string("http://h/a\0http://h/b\0", 22)));
+  ASSERT_TRUE(waitForBuffer("http://h/b"));
+  EXPECT_EQ(takeText(), L"http://h/b");
+
+  // More than a receive holds, so receives begin and end inside addresses.
+  std::string burst;
+  for (int n = 0; n < 1000; ++n) burst += "http://h/seq/" + std::to_string(n) + '\0';
+  ASSERT_TRUE(sender_.send(1, burst));
+  EXPECT_TRUE(waitForBuffer("http://h/seq/999"));
+}
+
+TEST_F(AddressServerTest, WhatAnEndedConnectionLeftUnterminatedIsNeverShown) {
+  const struct {
+    const char *how;
+    void (*end)(SenderProcess &, int);
+  } ends[] = {
+      {"closed", [](SenderProcess &s, int id) { s.close(id); }},
+      {"reset", [](SenderProcess &s, int id) { s.abort(id); }},
+      {"killed", [](SenderProcess &s, int) {
+         s.kill();
+         s.start();
+       }},
+      // The next connection below replaces it.
+      {"replaced", [](SenderProcess &, int) {}},
+  };
+  startServer();
+  int id = 0;
+  for (const auto &e : ends) {
+    SCOPED_TRACE(e.how);
+    const int dying = ++id;
+    connectGreeted(dying);
+    ASSERT_TRUE(sender_.send(dying, "http://h/kil"));
+    e.end(sender_, dying);
+    // Its bytes came first: greeted once the server has taken them.
+    const int next = ++id;
+    connectGreeted(next);
+    EXPECT_EQ(flag, 0) << "a piece of an address was handed over";
+    // Had the piece stayed, this would complete it.
+    ASSERT_TRUE(sender_.send(next, std::string("led\0", 4)));
+    EXPECT_EQ(takeText(), L"led");
+    sender_.abort(next);
+    sender_.abort(dying);
+  }
 }
 
 TEST_F(AddressServerTest, NewestClientReplacesTheServedOne) {

@@ -7,11 +7,25 @@ SenderProcess::~SenderProcess() {
   if (process_) {
     DWORD written;
     WriteFile(toClient_, "quit\n", 5, &written, nullptr);
-    if (WaitForSingleObject(process_, 5000) != WAIT_OBJECT_0) TerminateProcess(process_, 1);
+    if (WaitForSingleObject(process_, 5000) == WAIT_OBJECT_0) {
+      CloseHandle(process_);
+      process_ = nullptr;
+    }
+  }
+  kill();
+}
+
+void SenderProcess::kill() {
+  if (process_) {
+    TerminateProcess(process_, 1);
+    WaitForSingleObject(process_, 5000);
     CloseHandle(process_);
+    process_ = nullptr;
   }
   if (toClient_) CloseHandle(toClient_);
   if (fromClient_) CloseHandle(fromClient_);
+  toClient_ = fromClient_ = nullptr;
+  pending_.clear();
 }
 
 bool SenderProcess::start() {

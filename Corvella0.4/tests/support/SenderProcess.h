@@ -19,6 +19,9 @@ class SenderProcess {
   SenderProcess &operator=(const SenderProcess &) = delete;
 
   bool start();
+  // Ends the client's process at once, as a sender that is killed: the system
+  // closes its connections. start() may follow.
+  void kill();
 
   // Each connection has an id of the test's choosing.
   bool connect(int id);
