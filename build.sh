@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the project on Debian 12: installs the missing tools (as root), builds
-# the native tree build/native and the 32-bit Windows tree build/i686, whose
-# build puts the deliverables into dist/.
+# the native tree build/native and the 32-bit Windows tree build/i686, and
+# copies the deliverables that tree built (build/i686/dist/) into dist/.
 #   ./build.sh            tools, both trees, dist/
 #   ./build.sh --deps     only the tools
 #   ./build.sh --no-deps  both trees and dist/, without looking at the tools
@@ -21,7 +21,7 @@ packages=(
 qemu_suite=bookworm-backports
 qemu_min_version=1:10
 
-# What the i686 build puts into dist/ (cmake/Deliverable.cmake).
+# What the i686 build puts into its dist/ (cmake/Deliverable.cmake).
 deliverables=(
   ml_quillo.dll
   PluginQuillo.dll
@@ -144,13 +144,16 @@ build_trees() {
   cmake --build "$root/build/i686" -j"$jobs"
 }
 
-check_deliverables() {
-  local file
+# A file is copied only when it changed: an unchanged build leaves dist/ as it was.
+copy_deliverables() {
+  local file built=$root/build/i686/dist
+  mkdir -p "$root/dist"
   for file in "${deliverables[@]}"; do
-    if [ ! -f "$root/dist/$file" ]; then
-      echo "build.sh: deliverable dist/$file was not built" >&2
+    if [ ! -f "$built/$file" ]; then
+      echo "build.sh: deliverable build/i686/dist/$file was not built" >&2
       exit 1
     fi
+    cmp -s "$built/$file" "$root/dist/$file" || cp "$built/$file" "$root/dist/$file"
     echo "build.sh: dist/$file"
   done
 }
@@ -163,14 +166,14 @@ case ${1:-} in
     ;;
   --no-deps)
     build_trees
-    check_deliverables
+    copy_deliverables
     ;;
   "")
     install_packages
     install_qemu
     register_qemu
     build_trees
-    check_deliverables
+    copy_deliverables
     ;;
   *)
     echo "usage: $0 [--deps|--no-deps]" >&2

@@ -7,6 +7,7 @@
 #include "Module.h"
 #include "PluginListNotice.h"
 #include "atl/AxWinClasses.h"
+#include "atl/Guard.h"
 
 CComModule g_module;
 
@@ -15,35 +16,39 @@ ClassTableEntry ServerClassTable[] = {
     ClassTableEntry::End(),
 };
 
+// The load is never refused: what fails here shows later, when the class
+// object or the host window is asked for.
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
-  if (reason == DLL_PROCESS_ATTACH) {
-    // The load is never refused: what fails here shows later, when the class
-    // object or the host window is asked for.
-    g_module.Init(ServerClassTable, instance, nullptr);
-    AtlAxWinInit();
-    DisableThreadLibraryCalls(instance);
-  } else if (reason == DLL_PROCESS_DETACH) {
-    g_module.Term();
-  }
+  Guarded([&] {
+    if (reason == DLL_PROCESS_ATTACH) {
+      g_module.Init(ServerClassTable, instance, nullptr);
+      AtlAxWinInit();
+      DisableThreadLibraryCalls(instance);
+    } else if (reason == DLL_PROCESS_DETACH) {
+      g_module.Term();
+    }
+  });
   return TRUE;
 }
 
-STDAPI DllCanUnloadNow() { return g_module.GetLockCount() == 0 ? S_OK : S_FALSE; }
+STDAPI DllCanUnloadNow() {
+  return Guarded(S_FALSE, [] { return g_module.GetLockCount() == 0 ? S_OK : S_FALSE; });
+}
 
 STDAPI DllGetClassObject(REFCLSID clsid, REFIID iid, LPVOID *result) {
-  return g_module.GetClassObject(clsid, iid, result);
+  return Guarded(E_OUTOFMEMORY, [&] { return g_module.GetClassObject(clsid, iid, result); });
 }
 
 // Players re-read their plug-in list on the broadcast, whatever came of the
-// registration.
+// registration; a script that cannot be read for want of memory fails it.
 STDAPI DllRegisterServer() {
-  HRESULT hr = g_module.RegisterServer(FALSE, nullptr);
+  HRESULT hr = Guarded(E_OUTOFMEMORY, [] { return g_module.RegisterServer(FALSE, nullptr); });
   BroadcastPluginAddRemove();
   return hr;
 }
 
 STDAPI DllUnregisterServer() {
-  HRESULT hr = g_module.UnregisterServer(FALSE, nullptr);
+  HRESULT hr = Guarded(E_OUTOFMEMORY, [] { return g_module.UnregisterServer(FALSE, nullptr); });
   BroadcastPluginAddRemove();
   return hr;
 }

@@ -1,36 +1,29 @@
 #include "PageAddress.h"
 
-#include "FileNameFromPath.h"
 #include "PluginVersion.h"
-#include "UrlEncode.h"
 
 namespace pages {
 
 // Plain appends: a string stream would consult the process's locale, and
 // formatting through it changes the C runtime's locale for a moment.
-std::string TrackPageAddress(const std::string &host, const MediaTexts &media,
-                             const std::string &playerVersion, const LeadBytes &leads) {
-  const std::string fileName = FileNameFromPath(media.urlMedia, leads);
-  // The whole address in one allocation, asked for before any work: a page
-  // too large to build fails at once.
+std::string TrackPageAddress(const std::string &host, const TrackPageParts &parts) {
   std::string url;
-  url.reserve(128 + host.size() + media.duracaoMedia.size() + playerVersion.size() +
-              UrlEncodedLength(fileName, leads) + UrlEncodedLength(media.nomeMedia, leads) +
-              UrlEncodedLength(media.tituloMedia, leads) + UrlEncodedLength(media.artistaMedia, leads));
+  url.reserve(128 + host.size() + parts.fileName.size() + parts.name.size() + parts.duration.size() +
+              parts.title.size() + parts.artist.size() + parts.playerVersion.size());
   url += "http://";
   url += host;
   url += "/winamp.php?a=";
-  AppendUrlEncoded(url, fileName, leads);
+  url += parts.fileName;
   url += "&t=";
-  AppendUrlEncoded(url, media.nomeMedia, leads);
+  url += parts.name;
   url += "&segundos=";
-  url += media.duracaoMedia;
+  url += parts.duration;
   url += "&musica=";
-  AppendUrlEncoded(url, media.tituloMedia, leads);
+  url += parts.title;
   url += "&artista=";
-  AppendUrlEncoded(url, media.artistaMedia, leads);
+  url += parts.artist;
   url += "&player=wmp&player_version=";
-  url += playerVersion;
+  url += parts.playerVersion;
   url += "&plugin_version=";
   url += PluginVersion;
   return url;

@@ -1,6 +1,9 @@
 // CSorvane as the player's event sink. Only the play state moves the page;
-// every other event is taken and changes nothing.
+// every other event is taken and changes nothing (and, doing nothing, needs no
+// guard).
 #include <sorvane>
+
+#include "atl/Guard.h"
 
 namespace {
 
@@ -13,13 +16,17 @@ constexpr LONG kPlaying = 3;
 // Every report of playing asks for the page anew: a resumed track, or one
 // reported twice, is loaded again. Once the pane's window is gone its browser
 // is no longer asked for pages, so nothing is fetched for a pane not shown.
+// A page without memory for its address is not shown; the next report tries
+// again.
 void CSorvane::PlayStateChange(LONG state) {
-  if (!m_spCore || !m_spBrowser || !m_pWindow) return;
-  if (state == kStopped) {
-    ShowHomePage();
-  } else if (state == kPlaying) {
-    ShowTrackPage();
-  }
+  Guarded([&] {
+    if (!m_spCore || !m_spBrowser || !m_pWindow) return;
+    if (state == kStopped) {
+      ShowHomePage();
+    } else if (state == kPlaying) {
+      ShowTrackPage();
+    }
+  });
 }
 
 void CSorvane::OpenStateChange(LONG) {}

@@ -9,6 +9,8 @@
 #include "UrlEncode.h"
 #include "atl/ComBstr.h"
 
+#include <utility>
+
 namespace {
 
 // An attribute of the media item as 8-bit text; empty when the player has none.
@@ -27,6 +29,9 @@ std::string PlayerVersion(IWMPCore *core, const pages::ThreadCodePage &codePage)
 
 }  // namespace
 
+// Both read the text in the calling thread's ANSI code page, the one the
+// player's texts were converted to: a double-byte character's second byte is
+// neither a separator nor encoded apart from its first.
 std::string CSorvane::FileNameFromPath(const std::string &path) {
   return pages::FileNameFromPath(path, pages::ThreadCodePage().Leads());
 }
@@ -36,39 +41,40 @@ std::string CSorvane::UrlEncode(const std::string &text) {
 }
 
 // Only the current media item decides anything: a query that fails leaves its
-// value empty and the address is built all the same. An address that cannot
-// be built (its memory cannot be had) is not navigated to; nothing thrown may
-// reach the player, which would end.
-void CSorvane::ShowTrackPage() noexcept {
-  try {
-    ComPtr<IWMPMedia> media;
-    HRESULT hr = m_spCore->get_currentMedia(media.Receive());
-    if (FAILED(hr) || !media) {
-      ShowHomePage();
-      return;
-    }
-    const pages::ThreadCodePage codePage;
-    pages::MediaTexts texts;
-    ComBstr name;
-    media->get_name(name.Receive());
-    texts.nomeMedia = codePage.Ansi(name);
-    texts.urlMedia = ItemInfo(media, L"SourceURL", codePage);
-    texts.artistaMedia = ItemInfo(media, L"Artist", codePage);
-    texts.tituloMedia = ItemInfo(media, L"Title", codePage);
-    texts.duracaoMedia = ItemInfo(media, L"Duration", codePage);
-    std::string playerVersion = PlayerVersion(m_spCore, codePage);
-    media.Reset();
-    Navigate(pages::TrackPageAddress(SiteHost(), texts, playerVersion, codePage.Leads()), codePage);
-  } catch (...) {
+// value empty and the address is built all the same. The values are encoded
+// in the order the site has always seen the encoder run: file name, name,
+// title, artist.
+void CSorvane::ShowTrackPage() {
+  ComPtr<IWMPMedia> media;
+  HRESULT hr = m_spCore->get_currentMedia(media.Receive());
+  if (FAILED(hr) || !media) {
+    ShowHomePage();
+    return;
   }
+  const pages::ThreadCodePage codePage;
+  ComBstr name;
+  media->get_name(name.Receive());
+  const std::string nomeMedia = codePage.Ansi(name);
+  const std::string urlMedia = ItemInfo(media, L"SourceURL", codePage);
+  const std::string artistaMedia = ItemInfo(media, L"Artist", codePage);
+  const std::string tituloMedia = ItemInfo(media, L"Title", codePage);
+  std::string duracaoMedia = ItemInfo(media, L"Duration", codePage);
+  std::string playerVersion = PlayerVersion(m_spCore, codePage);
+  media.Reset();
+
+  pages::TrackPageParts parts;
+  parts.fileName = UrlEncode(FileNameFromPath(urlMedia));
+  parts.name = UrlEncode(nomeMedia);
+  parts.title = UrlEncode(tituloMedia);
+  parts.artist = UrlEncode(artistaMedia);
+  parts.duration = std::move(duracaoMedia);
+  parts.playerVersion = std::move(playerVersion);
+  Navigate(pages::TrackPageAddress(SiteHost(), parts), codePage);
 }
 
-void CSorvane::ShowHomePage() noexcept {
-  try {
-    const pages::ThreadCodePage codePage;
-    Navigate(pages::HomePageAddress(SiteHost(), PlayerVersion(m_spCore, codePage)), codePage);
-  } catch (...) {
-  }
+void CSorvane::ShowHomePage() {
+  const pages::ThreadCodePage codePage;
+  Navigate(pages::HomePageAddress(SiteHost(), PlayerVersion(m_spCore, codePage)), codePage);
 }
 
 // No flags, frame, post data or headers; the browser's answer changes nothing.

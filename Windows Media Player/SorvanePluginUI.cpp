@@ -2,7 +2,7 @@
 // browser, and the pane's properties.
 #include <sorvane>
 
-#include <new>
+#include "atl/Guard.h"
 
 namespace {
 
@@ -13,6 +13,10 @@ const wchar_t kBrowserControl[] = L"{8856F961-340A-11D0-A96B-00C04FD705A2}";
 // The old core is let go, subscription first, before the new one is asked
 // anything. The new core stays held even when it cannot be subscribed to.
 HRESULT CSorvane::SetCore(IWMPCore *core) {
+  return Guarded(E_OUTOFMEMORY, [&] { return Subscribe(core); });
+}
+
+HRESULT CSorvane::Subscribe(IWMPCore *core) {
   ReleaseCore();
   if (!core) return S_OK;
   m_spCore = core;
@@ -31,9 +35,19 @@ HRESULT CSorvane::SetCore(IWMPCore *core) {
   return hr;
 }
 
-// S_OK whenever the handle can be returned, window and browser or not.
+// S_OK whenever the handle can be returned, window and browser or not: the
+// window and the page are guarded each by itself, so that a window without
+// memory for its object is a null handle, and a page without memory for its
+// address costs only that page.
 HRESULT CSorvane::Create(HWND parent, HWND *window) {
   if (!window) return E_UNEXPECTED;
+  Guarded([&] { CreateHostWindow(parent); });
+  *window = m_pWindow ? m_pWindow->m_hWnd : nullptr;
+  if (m_spCore && m_spBrowser) Guarded([&] { ShowTrackPage(); });
+  return S_OK;
+}
+
+void CSorvane::CreateHostWindow(HWND parent) {
   // One pane at a time: an earlier window and its browser go first, or the
   // player would be left with a window that no one destroys.
   DestroyHostWindow();
@@ -42,26 +56,22 @@ HRESULT CSorvane::Create(HWND parent, HWND *window) {
 
   RECT rcPos = {};
   GetClientRect(parent, &rcPos);
-  // Without memory for the window object there is no window: S_OK all the
-  // same, with a null handle.
-  std::unique_ptr<CAxWindow> host(new (std::nothrow) CAxWindow());
+  auto host = std::make_unique<CAxWindow>();
   // An empty title: the control is created below, not from the title.
-  if (host && host->Create(parent, rcPos, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, nullptr)) {
+  if (host->Create(parent, rcPos, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, nullptr)) {
     m_pWindow = std::move(host);
     m_pWindow->CreateControlEx(kBrowserControl, nullptr, nullptr, m_spBrowserUnknown.Receive());
   }
   if (m_spBrowserUnknown) m_spBrowser.QueryFrom(m_spBrowserUnknown);
-
-  *window = m_pWindow ? m_pWindow->m_hWnd : nullptr;
-  if (m_spCore && m_spBrowser) ShowTrackPage();
-  return S_OK;
 }
 
 HRESULT CSorvane::Destroy() {
-  if (!m_pWindow) return E_UNEXPECTED;
-  // The browser references stay until the next Create or the object's end.
-  DestroyHostWindow();
-  return S_OK;
+  return Guarded(E_UNEXPECTED, [&] {
+    if (!m_pWindow) return E_UNEXPECTED;
+    // The browser references stay until the next Create or the object's end.
+    DestroyHostWindow();
+    return S_OK;
+  });
 }
 
 void CSorvane::DestroyHostWindow() {
@@ -69,6 +79,9 @@ void CSorvane::DestroyHostWindow() {
   m_pWindow->DestroyWindow();
   m_pWindow.reset();
 }
+
+// The methods below only look at their arguments and the object's members:
+// nothing there can throw, and they need no guard.
 
 // The plug-in has no settings to show.
 HRESULT CSorvane::DisplayPropertyPage(HWND) { return S_OK; }

@@ -41,9 +41,11 @@ constexpr EscapeTable kEscapes;
 
 }  // namespace
 
+// The whole result in one allocation, asked for before any work: a value too
+// large to encode fails at once.
 std::string UrlEncode(const std::string &text, const LeadBytes &leads) {
   std::string encoded;
-  encoded.reserve(text.size() * 3);
+  encoded.reserve(UrlEncodedLength(text, leads));
   AppendUrlEncoded(encoded, text, leads);
   return encoded;
 }

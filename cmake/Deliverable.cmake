@@ -1,9 +1,12 @@
 # quillo_deliverable(<target>): a file users install. It is linked without
 # debug sections, checked to import no mingw runtime DLL (players ship none),
-# and copied into dist/ at the top of the source tree by every build (target
-# <target>_dist), where the tests that exercise the shipped files find it
-# (quillo_uses_dist).
-set(QUILLO_DIST_DIR "${PROJECT_SOURCE_DIR}/dist")
+# and copied into the build tree's own dist/ by every build (target
+# <target>_dist), where that tree's tests of the shipped files find it
+# (quillo_uses_dist). Each tree keeps its own: a second tree (another
+# SITE_HOST, a debug build) never replaces the files another tree's tests
+# load. build.sh copies the default tree's into dist/ at the top of the
+# sources, for users.
+set(QUILLO_DIST_DIR "${CMAKE_BINARY_DIR}/dist")
 
 function(quillo_deliverable target)
   if(NOT WIN32)
@@ -26,7 +29,7 @@ function(quillo_deliverable target)
 endfunction()
 
 # quillo_uses_dist(<target> <deliverable> <macro>): <target> loads or runs the
-# shipped file of <deliverable> from dist/. <macro> is defined as that file's
+# shipped file of <deliverable> from the tree's dist/. <macro> is defined as that file's
 # path, dist/ is brought up to date before <target> is built, and the Wine tests
 # of <target> or of a program that links it are labelled `dist`.
 function(quillo_uses_dist target deliverable macro)

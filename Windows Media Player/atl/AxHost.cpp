@@ -4,6 +4,7 @@
 
 #include "atl/ComBstr.h"
 #include "atl/ComObject.h"
+#include "atl/ComPtr.h"
 #include "atl/Creator.h"
 
 const ComMapEntry *CAxHost::_GetEntries() {
@@ -21,19 +22,15 @@ const ComMapEntry *CAxHost::_GetEntries() {
 
 HRESULT CAxHost::Make(HWND window, const wchar_t *license, CAxHost **host) {
   *host = nullptr;
-  IAxHostWindow *made = nullptr;
+  // Released again when the license cannot be copied.
+  ComPtr<IAxHostWindow> made;
   HRESULT hr = CComCreator<CComObject<CAxHost>>::CreateInstance(nullptr, __uuidof(IAxHostWindow),
-                                                                reinterpret_cast<void **>(&made));
+                                                                made.ReceiveVoid());
   if (FAILED(hr)) return hr;
-  CAxHost *object = static_cast<CAxHost *>(made);
+  CAxHost *object = static_cast<CAxHost *>(made.Get());
   object->window = window;
-  // Called from a window procedure: nothing thrown may leave it.
-  try {
-    if (license) object->license = license;
-  } catch (...) {
-    static_cast<IAxHostWindow *>(object)->Release();
-    return E_OUTOFMEMORY;
-  }
+  if (license) object->license = license;
+  made.Detach();
   *host = object;
   return S_OK;
 }

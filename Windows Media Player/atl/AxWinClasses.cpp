@@ -3,6 +3,7 @@
 #include <string>
 
 #include "atl/AxHost.h"
+#include "atl/Guard.h"
 #include "atl/Module.h"
 
 namespace {
@@ -25,14 +26,7 @@ LRESULT HostWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, 
       SetWindowLongPtrW(window, 0, reinterpret_cast<LONG_PTR>(host));
       int length = GetWindowTextLengthW(window);
       if (length > 0) {
-        // A title too long to copy makes no window, as a control that cannot
-        // be created does: nothing thrown may leave a window procedure.
-        std::wstring name;
-        try {
-          name.assign(static_cast<size_t>(length) + 1, L'\0');
-        } catch (...) {
-          return -1;
-        }
+        std::wstring name(static_cast<size_t>(length) + 1, L'\0');
         name.resize(static_cast<size_t>(GetWindowTextW(window, &name[0], length + 1)));
         if (FAILED(host->CreateControlEx(name.c_str(), nullptr, nullptr, nullptr))) return -1;
       }
@@ -64,12 +58,20 @@ LRESULT HostWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, 
   return DefWindowProcW(window, message, wParam, lParam);
 }
 
+// What fails for want of memory makes no window when it is being created (a
+// title too long to copy, as a control that cannot be created), and answers 0
+// to any other message.
+LRESULT GuardedHostWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, bool licensed) {
+  return Guarded(LRESULT(message == WM_CREATE ? -1 : 0),
+                 [&] { return HostWindowProc(window, message, wParam, lParam, licensed); });
+}
+
 LRESULT CALLBACK AxWinProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  return HostWindowProc(window, message, wParam, lParam, false);
+  return GuardedHostWindowProc(window, message, wParam, lParam, false);
 }
 
 LRESULT CALLBACK AxWinLicProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  return HostWindowProc(window, message, wParam, lParam, true);
+  return GuardedHostWindowProc(window, message, wParam, lParam, true);
 }
 
 struct HostClass {

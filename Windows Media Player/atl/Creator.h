@@ -4,27 +4,29 @@
 
 #include <windows.h>
 
-#include <new>
+#include "atl/Guard.h"
 
 // FinishConstruction runs inside an AddRef/Release pair so that a hook which
 // hands out and takes back a reference to the object cannot delete it half
 // made. QueryInterface comes last, when the object is whole; anything but
 // S_OK on the way deletes it again, so a caller never receives a half-made
-// object. Allocation does not throw: a COM caller gets E_OUTOFMEMORY.
+// object. A creation function is a boundary (the module calls it inside its
+// class-object lock): an allocation that fails gives E_OUTOFMEMORY.
 template <class T>
 struct CComCreator {
   static HRESULT WINAPI CreateInstance(void *data, REFIID iid, void **result) {
     if (!result) return E_POINTER;
     *result = nullptr;
-    T *object = new (std::nothrow) T(data);
-    if (!object) return E_OUTOFMEMORY;
-    object->SetVoid(data);
-    object->ConstructionAddRef();
-    HRESULT hr = object->FinishConstruction();
-    object->ConstructionRelease();
-    if (hr == S_OK) hr = object->QueryInterface(iid, result);
-    if (hr != S_OK) delete object;
-    return hr;
+    return Guarded(E_OUTOFMEMORY, [&] {
+      T *object = new T(data);
+      object->SetVoid(data);
+      object->ConstructionAddRef();
+      HRESULT hr = object->FinishConstruction();
+      object->ConstructionRelease();
+      if (hr == S_OK) hr = object->QueryInterface(iid, result);
+      if (hr != S_OK) delete object;
+      return hr;
+    });
   }
 };
 

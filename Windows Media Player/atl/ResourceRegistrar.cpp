@@ -39,8 +39,7 @@ HRESULT ModulePath(HMODULE module, std::wstring *path) {
 
 }  // namespace
 
-// Reached from the DLL's exports: nothing thrown may leave it.
-HRESULT ApplyRegistryResource(HMODULE module, UINT id, bool registering) noexcept try {
+HRESULT ApplyRegistryResource(HMODULE module, UINT id, bool registering) {
   std::wstring script, path;
   HRESULT hr = LoadScript(module, id, &script);
   if (FAILED(hr)) return hr;
@@ -49,6 +48,4 @@ HRESULT ApplyRegistryResource(HMODULE module, UINT id, bool registering) noexcep
   registrar::Variables variables = {{L"MODULE", registrar::QuoteForScript(path)}};
   registrar::Win32RegistryBackend registry;
   return registrar::RunScript(script, variables, registry, registering);
-} catch (...) {
-  return E_OUTOFMEMORY;
 }

@@ -7,4 +7,4 @@
 // %MODULE% standing for the module's full path (at most MAX_PATH - 1
 // characters, else HRESULT_FROM_WIN32(ERROR_INSUFFICIENT_BUFFER)).
 // Throws nothing: E_OUTOFMEMORY when memory runs out on the way.
-HRESULT ApplyRegistryResource(HMODULE module, UINT id, bool registering) noexcept;
+HRESULT ApplyRegistryResource(HMODULE module, UINT id, bool registering);

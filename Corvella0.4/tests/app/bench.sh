@@ -29,7 +29,7 @@ sends=${2:-200}
 standin=$i686/Corvella0.4/tests/app/corvella_itunes_standin.exe
 bench_companion=$i686/Corvella0.4/tests/app/corvella_bench_companion.exe
 bare_baseline=$i686/Corvella0.4/tests/app/corvella_bare_baseline.exe
-shipped=$root/dist/Corvella0.4.exe
+shipped=$i686/dist/Corvella0.4.exe
 testbed=$root/testing/wine/testbed.sh
 
 for built in "$standin" "$bench_companion" "$bare_baseline" "$shipped"; do

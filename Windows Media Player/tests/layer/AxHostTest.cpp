@@ -8,9 +8,11 @@
 #include <exdisp.h>
 #include <ole2.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "AddressSpace.h"
 #include "Pump.h"
 #include "StandInControl.h"
 #include "TestModule.h"
@@ -174,6 +176,54 @@ TEST_F(HostWindow, TheTitleNamesTheControlToCreate) {
   ASSERT_NE(MakeHost(empty), nullptr);
   ComPtr<IUnknown> none;
   EXPECT_EQ(empty.QueryControl(IID_IUnknown, none.ReceiveVoid()), E_FAIL);
+}
+
+// Once the window manager holds a window's title (when WM_CREATE is about to
+// reach the window), no allocation of `size` bytes or more succeeds until the
+// hook goes.
+class ReserveBeforeCreate {
+ public:
+  explicit ReserveBeforeCreate(SIZE_T size) {
+    ReserveBeforeCreate::size = size;
+    hook = SetWindowsHookExW(WH_CALLWNDPROC, Hook, nullptr, GetCurrentThreadId());
+  }
+  ~ReserveBeforeCreate() {
+    if (hook) UnhookWindowsHookEx(hook);
+    reserved.reset();
+  }
+  bool Hooked() const { return hook != nullptr; }
+  static bool Reserved() { return reserved != nullptr; }
+
+ private:
+  static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam) {
+    const CWPSTRUCT *sent = reinterpret_cast<const CWPSTRUCT *>(lParam);
+    if (code == HC_ACTION && sent->message == WM_CREATE && !reserved)
+      reserved.reset(new testing_support::ReservedAddressSpace(size));
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+  }
+  HHOOK hook;
+  static SIZE_T size;
+  static std::unique_ptr<testing_support::ReservedAddressSpace> reserved;
+};
+SIZE_T ReserveBeforeCreate::size = 0;
+std::unique_ptr<testing_support::ReservedAddressSpace> ReserveBeforeCreate::reserved;
+
+// A title that cannot be copied for want of memory makes no window, as a
+// control that cannot be created does; the window manager that called the
+// procedure gets its answer, and the host object goes with the window.
+TEST_F(HostWindow, ATitleThatCannotBeCopiedMakesNoWindow) {
+  const SIZE_T kLarge = SIZE_T(1) << 20;
+  const std::wstring title(kLarge / sizeof(wchar_t), L'x');  // with its NUL, more than kLarge bytes
+  HWND window;
+  {
+    ReserveBeforeCreate reserve(kLarge);
+    ASSERT_TRUE(reserve.Hooked());
+    window = CreateWindowExW(0, L"AtlAxWin100", title.c_str(), WS_CHILD | WS_VISIBLE, 0, 0, 100, 100, parent,
+                             nullptr, TestModule().GetModuleInstance(), nullptr);
+    EXPECT_TRUE(reserve.Reserved()) << "the window was never sent WM_CREATE";
+  }
+  EXPECT_EQ(window, nullptr);
+  EXPECT_EQ(TestModule().GetLockCount(), locksBefore);
 }
 
 TEST_F(HostWindow, TheLicensingClassCreatesWithTheKey) {

@@ -45,7 +45,7 @@ TEST_F(PluginRobustness, AnAllocationFailingInAPlayReportCostsOnlyThatPage) {
   ASSERT_EQ(Navigations(), Lines{PlainItemPage()});
   fake_browser::ClearLog();
 
-  // 16 MiB as 8-bit text; encoding it reserves three times that.
+  // 16 MiB as 8-bit text; encoding it asks for that much at once.
   const SIZE_T kLarge = SIZE_T(16) << 20;
   MediaItem large = PlainItem();
   large.title.assign(kLarge, L'a');
