@@ -23,16 +23,23 @@ marked() {
     done
 }
 
-# end_processes <pid>...: TERM, up to 5 s to end, then KILL.
+# end_processes <pid>...: TERM, up to 5 s to end, then KILL; a process is
+# known by its start time too, so that an id reused meanwhile is spared.
 end_processes() {
-  [ $# -gt 0 ] || return 0
-  kill "$@" 2>/dev/null || true
-  local _ pid alive
-  for _ in $(seq 50); do
+  local pid time procs=() alive round
+  for pid in "$@"; do
+    time=$(start_time "$pid") && procs+=("$pid:$time")
+  done
+  for round in $(seq 51); do
     alive=()
-    for pid in "$@"; do kill -0 "$pid" 2>/dev/null && alive+=("$pid"); done
+    for pid in "${procs[@]}"; do
+      [ "$(start_time "${pid%:*}")" = "${pid#*:}" ] && alive+=("$pid")
+    done
     [ ${#alive[@]} -gt 0 ] || return 0
+    for pid in "${alive[@]}"; do
+      if [ "$round" -eq 1 ]; then kill "${pid%:*}"; elif [ "$round" -eq 51 ]; then kill -KILL "${pid%:*}"; fi
+    done 2>/dev/null
+    procs=("${alive[@]}")
     sleep 0.1
   done
-  kill -KILL "${alive[@]}" 2>/dev/null || true
 }
