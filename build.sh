@@ -50,43 +50,18 @@ install_packages() {
   apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
-# enabled_suite <suite> [<apt dir>]: true when an enabled entry of apt's
-# sources names the suite: a "deb" line of sources.list or a *.list file, or a
-# stanza of a *.sources file with Types deb, the suite among its Suites and
-# not "Enabled: no". Comments and files apt does not read (*.disabled, *.save)
-# do not count.
-enabled_suite() {
-  local suite=$1 apt=${2:-/etc/apt} file
-  for file in "$apt/sources.list" "$apt"/sources.list.d/*.list; do
-    [ -r "$file" ] || continue
-    awk -v suite="$suite" '
-      { sub(/#.*/, ""); sub(/\[[^]]*\]/, "") }
-      $1 == "deb" && $3 == suite { found = 1 }
-      END { exit !found }' "$file" && return 0
-  done
-  for file in "$apt"/sources.list.d/*.sources; do
-    [ -r "$file" ] || continue
-    awk -v suite="$suite" '
-      function stanza() { if (deb && named && enabled) found = 1; deb = named = 0; enabled = 1 }
-      BEGIN { enabled = 1 }
-      /^[ \t]*#/ { next }
-      /^[ \t]*$/ { stanza(); next }
-      { field = tolower($1) }
-      field == "types:" { for (i = 2; i <= NF; i++) if ($i == "deb") deb = 1 }
-      field == "suites:" { for (i = 2; i <= NF; i++) if ($i == suite) named = 1 }
-      field == "enabled:" && tolower($2) == "no" { enabled = 0 }
-      END { stanza(); exit !found }' "$file" && return 0
-  done
-  return 1
+# configured_suite <suite>: true when apt has an enabled "deb" entry for the
+# suite, as apt itself reads its sources (one-line or deb822, folded lines,
+# "Enabled:", a flat "suite/").
+configured_suite() {
+  apt-get indextargets --format '$(RELEASE)' 'Target-Of: deb' 2>/dev/null | sed 's:/$::' | grep -qxF "$1"
 }
 
 # The backports suite, from the same archive as the machine's own Debian entry.
 add_backports() {
   local list=/etc/apt/sources.list.d/quillo-backports.sources uris
-  enabled_suite "$qemu_suite" && return 0
-  uris=$(awk '/^URIs:/ && !done { print $2; done = 1 }' /etc/apt/sources.list.d/debian.sources 2>/dev/null)
-  [ -n "$uris" ] ||
-    uris=$(awk '$1 == "deb" && $3 == "bookworm" { print $2; exit }' /etc/apt/sources.list 2>/dev/null)
+  configured_suite "$qemu_suite" && return 0
+  uris=$(apt-get indextargets --format '$(REPO_URI)' 'Target-Of: deb' 'Release: bookworm' 2>/dev/null | head -1)
   if [ -z "$uris" ]; then
     echo "build.sh: no Debian archive entry found to add $qemu_suite to" >&2
     exit 1
@@ -112,21 +87,58 @@ install_qemu() {
 
 # The kernel runs no 32-bit x86 code here: Wine's 32-bit loader runs under
 # qemu-i386, registered machine-wide with binfmt_misc ("F": the interpreter is
-# opened now, so it also works inside containers). An entry that names another
-# interpreter (7.2's qemu-i386-static, say) is replaced.
-register_qemu() {
-  local misc=/proc/sys/fs/binfmt_misc interpreter=/usr/bin/qemu-i386
-  if grep -qx "interpreter $interpreter" $misc/qemu-i386 2>/dev/null &&
-     grep -qx enabled $misc/qemu-i386 && /lib/ld-linux.so.2 --version >/dev/null 2>&1; then
-    return 0
+# opened now, so it also works inside containers). Other checkouts may be
+# starting 32-bit programs through that entry at any time: it is changed only
+# when it names no interpreter or one older than 10 (7.2's qemu-i386-static,
+# say), never because a check of 32-bit code failed once.
+
+# qemu_registration <binfmt_misc dir>: what the qemu-i386 entry there needs:
+# keep, enable (a disabled entry of a good interpreter), replace or add.
+qemu_registration() {
+  local entry=$1/qemu-i386 interpreter version
+  [ -e "$entry" ] || { echo add; return; }
+  interpreter=$(sed -n 's/^interpreter //p' "$entry")
+  version=$("$interpreter" --version 2>/dev/null | sed -n '1s/^qemu-i386 version \([0-9.]*\).*/\1/p')
+  if [ -z "$version" ] || dpkg --compare-versions "$version" lt 10; then
+    echo replace
+  elif grep -qx enabled "$entry"; then
+    echo keep
+  else
+    echo enable
   fi
-  need_root "qemu-i386 must be registered for 32-bit programs"
-  [ -e $misc/register ] || mount -t binfmt_misc binfmt_misc $misc
-  [ -e $misc/qemu-i386 ] && echo -1 >$misc/qemu-i386
-  printf '%s\n' ":qemu-i386:M::\\x7fELF\\x01\\x01\\x01\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x02\\x00\\x03\\x00:\\xff\\xff\\xff\\xff\\xff\\xfe\\xfe\\x00\\xff\\xff\\xff\\xff\\xff\\xff\\xff\\xff\\xfe\\xff\\xff\\xff:$interpreter:F" \
-    >$misc/register
-  if ! /lib/ld-linux.so.2 --version >/dev/null 2>&1; then
-    echo "build.sh: 32-bit programs still do not run after registering $interpreter" >&2
+}
+
+# A busy machine can fail one start; three failures in a row are an answer.
+runs_32bit_code() {
+  local try
+  for try in 1 2 3; do
+    /lib/ld-linux.so.2 --version >/dev/null 2>&1 && return 0
+    sleep 1
+  done
+  return 1
+}
+
+register_qemu() {
+  local misc=/proc/sys/fs/binfmt_misc interpreter=/usr/bin/qemu-i386 action
+  action=$(qemu_registration $misc)
+  if [ "$action" != keep ]; then
+    need_root "qemu-i386 10 or later must be registered for 32-bit programs"
+    [ -e $misc/register ] || mount -t binfmt_misc binfmt_misc $misc
+    action=$(qemu_registration $misc)
+  fi
+  case $action in
+    enable)
+      echo 1 >$misc/qemu-i386
+      ;;
+    replace|add)
+      echo "build.sh: registering $interpreter for 32-bit programs"
+      [ "$action" = add ] || echo -1 >$misc/qemu-i386
+      printf '%s\n' ":qemu-i386:M::\\x7fELF\\x01\\x01\\x01\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x02\\x00\\x03\\x00:\\xff\\xff\\xff\\xff\\xff\\xfe\\xfe\\x00\\xff\\xff\\xff\\xff\\xff\\xff\\xff\\xff\\xfe\\xff\\xff\\xff:$interpreter:F" \
+        >$misc/register
+      ;;
+  esac
+  if ! runs_32bit_code; then
+    echo "build.sh: 32-bit programs do not run, with $(sed -n 's/^interpreter //p' $misc/qemu-i386) registered" >&2
     exit 1
   fi
 }
@@ -157,6 +169,9 @@ copy_deliverables() {
     echo "build.sh: dist/$file"
   done
 }
+
+# Sourced (by the checks of these functions): only the functions.
+[ "${BASH_SOURCE[0]}" = "$0" ] || return 0
 
 case ${1:-} in
   --deps)

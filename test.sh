@@ -54,10 +54,12 @@ run_tests() {
   ran=1
   local log=$tree/ctest-output.log
   ctest --test-dir "$tree" --output-on-failure --no-tests=error -j"$jobs" "$@" "${args[@]}" 2>&1 9>&- |
-    tee "$log" || failed+=("$name")
-  # CTest counts a skipped test as passed; here every test runs or fails.
-  if grep -q '(Skipped)$' "$log"; then
-    echo "test.sh: $name tests were skipped (listed above)" >&2
+    tee "$log" 9>&- || failed+=("$name")
+  # CTest counts a skipped or disabled test as passed; here every test runs
+  # or fails. (The launcher's own probes run their disabled cases through a
+  # script, as tests of their own.)
+  if grep -q -e '(Skipped)$' -e '(Disabled)$' "$log"; then
+    echo "test.sh: $name tests were skipped or disabled (listed above)" >&2
     failed+=("$name")
   fi
 }

@@ -49,8 +49,10 @@ LONG WINAPI EndOnCrash(EXCEPTION_POINTERS* info) {
 }
 
 // The launcher (wine-run.in) names a file in which the program records that it
-// started and, once the tests ran, their result: a crash can end the emulated
-// process with status 0, and only the missing result then shows it.
+// was loaded, that its main started and, once the tests ran, their result: a
+// crash can end the emulated process with status 0, and only the missing
+// result then shows it; a program that recorded nothing never ran its own
+// code (Wine did not start it) and is started again.
 class StatusFile {
  public:
   StatusFile() {
@@ -60,6 +62,7 @@ class StatusFile {
     path_ = path;
     // Programs that this one starts report nothing in its name.
     SetEnvironmentVariableA(kVariable, nullptr);
+    Write("loaded\n");
   }
 
   void Write(const std::string& text) const {
@@ -77,6 +80,9 @@ class StatusFile {
   std::string path_;
 };
 
+// Before every other static object of the program.
+StatusFile status __attribute__((init_priority(101)));
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -86,7 +92,6 @@ int main(int argc, char** argv) {
   SetUnhandledExceptionFilter(EndOnCrash);
   // Plain "\n" line ends: CTest parses the test list line by line.
   _setmode(_fileno(stdout), _O_BINARY);
-  StatusFile status;
   status.Write("started\n");
   testing::InitGoogleTest(&argc, argv);
   int result = RUN_ALL_TESTS();

@@ -46,7 +46,8 @@ endfunction()
 # quillo_wine_test(<target> [FAKE_BROWSER] [SITE_PROXY] [LOCALE <name>] [PROPERTIES <name> <value>...])
 #
 # Adds every GoogleTest case of <target> as a CTest test run under Wine. The
-# cases are listed when ctest starts (the build itself needs no Wine).
+# cases are listed when ctest starts (the build itself needs no Wine), the
+# first time after the program changed.
 #   FAKE_BROWSER  run in the prefix where the fake browser control is registered
 #   SITE_PROXY    the tests answer on the bed's site proxy port (the browser
 #                 sends every request for a named host there; see
@@ -99,14 +100,50 @@ function(quillo_wine_test target)
     endif()
   endforeach()
 
+  quillo_wine_list_tests(${target} "${properties}")
+  quillo_wine_tests_listed(${target})
+endfunction()
+
+# GoogleTest's own listing before a test run (gtest_discover_tests PRE_TEST)
+# lists every program again after each configure, which every ./build.sh
+# runs: a Wine start that fails now and then would end whole runs. Here a
+# program is listed again only when it changed, or how it is listed did
+# (the file written by file(GENERATE) keeps its time while its content stays
+# the same).
+function(quillo_wine_list_tests target properties)
+  get_property(emulator TARGET ${target} PROPERTY CROSSCOMPILING_EMULATOR)
+  set(base "${CMAKE_CURRENT_BINARY_DIR}/${target}")
+  set(listing "${base}_listing.cmake")
+  set(tests "${base}_tests.cmake")
+  set(program "$<TARGET_FILE:${target}>")
   # NO_PRETTY_VALUES: a parameter's printed value (often bytes of a pointer)
   # stays out of the test's name, which is then the same in every build.
-  gtest_discover_tests(${target}
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 120
-    NO_PRETTY_VALUES
-    PROPERTIES ${properties})
-  quillo_wine_tests_listed(${target})
+  file(GENERATE OUTPUT "${listing}" CONTENT
+"include(\"${CMAKE_ROOT}/Modules/GoogleTestAddTests.cmake\")
+gtest_discover_tests_impl(
+  TEST_EXECUTABLE [==[${program}]==]
+  TEST_EXECUTOR [==[${emulator}]==]
+  TEST_WORKING_DIR [==[${CMAKE_CURRENT_BINARY_DIR}]==]
+  TEST_PROPERTIES [==[${properties}]==]
+  NO_PRETTY_TYPES [==[FALSE]==]
+  NO_PRETTY_VALUES [==[TRUE]==]
+  TEST_LIST [==[${target}_TESTS]==]
+  CTEST_FILE [==[${tests}]==]
+  TEST_DISCOVERY_TIMEOUT [==[120]==]
+)
+")
+  file(GENERATE OUTPUT "${base}_include.cmake" CONTENT
+"if(EXISTS \"${program}\")
+  if(NOT EXISTS \"${tests}\" OR NOT \"${tests}\" IS_NEWER_THAN \"${program}\" OR
+     NOT \"${tests}\" IS_NEWER_THAN \"${listing}\")
+    include(\"${listing}\")
+  endif()
+  include(\"${tests}\")
+else()
+  add_test(${target}_NOT_BUILT ${target}_NOT_BUILT)
+endif()
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${base}_include.cmake")
 endfunction()
 
 # A program whose listing fails stops ctest with "Error running test

@@ -8,21 +8,25 @@
 #                               running; after this, ctest in <build> runs the
 #                               Wine tests
 #   testbed.sh down <build>     stop the wineservers and Xvfb
+#   testbed.sh reclaim <build>  end the bed if the run that brought it up is
+#                               gone (prepare and up do this first)
 #
 # A bed belongs to whoever brought it up: a script's run (test.sh, bench.sh
 # set QUILLO_TESTBED_OWNER to their process id) or a developer by hand. A bed
 # whose run is gone (killed, say) is ended by the next prepare or up, through
-# the process ids it recorded, each checked to be still this bed's process.
+# the process ids it recorded, each checked to be still this bed's process:
+# nothing without the bed's mark is ever ended or reused, an Xvfb included.
 # A run's down leaves a bed it did not bring up; a down by hand refuses a bed
 # that a live run uses. Actions on one bed never overlap.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+. "$here/../processes.sh"
 wine64=/usr/lib/wine/wine64
 wineserver=/usr/lib/wine/wineserver
 prefixes=(real fake)
 
-usage() { echo "usage: $0 prepare|up|down <i686 build dir>" >&2; exit 2; }
+usage() { echo "usage: $0 prepare|up|down|reclaim <i686 build dir>" >&2; exit 2; }
 [ $# -eq 2 ] || usage
 action=$1
 mkdir -p "$2"
@@ -60,15 +64,6 @@ ours() {
 record() { echo "$2" >"$dir/pids/$1"; }
 recorded() { cat "$dir/pids/$1" 2>/dev/null || true; }
 
-# The start time of a process, which tells it apart from a later one that
-# got the same id.
-start_time() {
-  local stat
-  stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
-  set -- ${stat##*) }
-  echo "${20}"
-}
-
 # The owner of the bed as recorded: "<pid> <start time>", or "hand".
 owner() { cat "$dir/owner" 2>/dev/null || true; }
 this_owner() {
@@ -99,9 +94,11 @@ stop_prefixes() {
   done
 }
 
+# The bed's Xvfb runs: the recorded id is an Xvfb with the bed's mark, not
+# another one that got the id later.
 xvfb_alive() {
   local pid
-  [ -r "$dir/xvfb.pid" ] && pid=$(cat "$dir/xvfb.pid") && [ -n "$pid" ] &&
+  [ -r "$dir/xvfb.pid" ] && pid=$(cat "$dir/xvfb.pid") && ours "$pid" &&
     [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = Xvfb ]
 }
 
@@ -160,7 +157,7 @@ stop_bed() {
   rm -f "$dir/env"
   stop_prefixes
   # The display, also when a bed of an earlier version of this script left
-  # only xvfb.pid.
+  # only xvfb.pid (and marked it).
   if xvfb_alive; then kill "$(cat "$dir/xvfb.pid")" 2>/dev/null || true; fi
   local file pid left=()
   for file in "$dir"/pids/*; do
@@ -174,14 +171,13 @@ stop_bed() {
   done
   # Wine processes that lost their server (it ended or was killed) stay
   # behind; they still carry the bed's mark.
-  local proc
-  for proc in /proc/[0-9]*; do
-    pid=${proc#/proc/}
-    if [ "$pid" != $$ ] && ours "$pid"; then
+  local mark
+  while read -r pid mark; do
+    if [ "$mark" = "$dir" ]; then
       kill "$pid" 2>/dev/null || true
       left+=("$pid")
     fi
-  done
+  done < <(marked QUILLO_TESTBED)
   local _ alive
   for _ in $(seq 50); do
     alive=0
@@ -331,6 +327,9 @@ case $action in
     register_fake
     printf 'DISPLAY=%s\nQUILLO_SITE_PROXY_PORT=%s\n' "$display" "$proxy_port" >"$dir/env"
     echo "testbed: up on display $display, site proxy port $proxy_port ($dir)"
+    ;;
+  reclaim)
+    reclaim
     ;;
   down)
     if [ "$(owner)" != "$(this_owner)" ] && [ -n "$(owner)" ]; then

@@ -3,6 +3,10 @@
 // borderless windows with the companion's titles and idle sizes beside the
 // "iTunes" window, and a loop that dispatches the thread's messages, looks
 // for that window once and sleeps 20 ms, until the window has gone.
+// corvella_bare_asking_baseline.exe (QUILLO_ASK_ABOUT_ITUNES) also asks the
+// three questions a pass about the window that following it needs: its
+// rectangle, the window behind it, whether it still exists. Each is a round
+// trip to the window server, the floor of what the companion's loop costs.
 #include <windows.h>
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
@@ -28,7 +32,14 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
       TranslateMessage(&message);
       DispatchMessageW(&message);
     }
-    if (!FindWindowW(nullptr, L"iTunes")) return 0;
+    HWND found = FindWindowW(nullptr, L"iTunes");
+    if (!found) return 0;
+#ifdef QUILLO_ASK_ABOUT_ITUNES
+    RECT now;
+    GetWindowRect(found, &now);
+    GetWindow(found, GW_HWNDNEXT);
+    if (!IsWindow(found)) return 0;
+#endif
     Sleep(20);
   }
 }

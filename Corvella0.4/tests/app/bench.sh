@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # Figures for the shipped Corvella0.4.exe under Wine (32-bit, emulated):
 #   start-up    from CreateProcess to both forms shown, over 5 starts
-#   idle cost   CPU time of the program over N seconds (default 60) beside
+#   idle cost   CPU time of the program over N seconds (default 30) beside
 #               an idle stand-in iTunes, read from /proc (the emulated
 #               process's own GetProcessTimes under-reports); in
-#               the same run, alternated with it twice, a bare baseline
-#               (corvella_bare_baseline.exe: two borderless windows of the
+#               the same run, alternated with it twice, two bare baselines:
+#               corvella_bare_baseline.exe (two borderless windows of the
 #               forms' sizes, a 20 ms Sleep and message loop that looks for
-#               iTunes once a pass), and the ratio of the two
+#               iTunes once a pass) and corvella_bare_asking_baseline.exe
+#               (that, also asking the iTunes window's rectangle, the window
+#               behind it and whether it still exists a pass: the floor of
+#               the program's own loop), and the program's ratio to each
 #   loop        how long a message sent to the panel waits for the loop,
 #               and the length of one pass of the loop that follows from it
 #   sends       from a sender's send to the panel's Navigate (a bench build
@@ -19,34 +22,35 @@
 #               iTunes window, and until they follow a screen-wide window
 #               that the program narrows
 #   Corvella0.4/tests/app/bench.sh [seconds] [sends]
-# Needs a built i686 tree (./build.sh). Uses the Wine test bed when it is up,
-# else brings it up and down again.
+# Needs a built i686 tree (./build.sh). Takes the checkout's run lock, like
+# ./test.sh; uses the Wine test bed when it is up, else brings it up and down
+# again. Serves on port 6666: run it under flock /tmp/quillo-port-6666.lock.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)
 i686=$root/build/i686
-seconds=${1:-60}
+seconds=${1:-30}
 sends=${2:-200}
 standin=$i686/Corvella0.4/tests/app/corvella_itunes_standin.exe
 bench_companion=$i686/Corvella0.4/tests/app/corvella_bench_companion.exe
 bare_baseline=$i686/Corvella0.4/tests/app/corvella_bare_baseline.exe
+asking_baseline=$i686/Corvella0.4/tests/app/corvella_bare_asking_baseline.exe
 shipped=$i686/dist/Corvella0.4.exe
 testbed=$root/testing/wine/testbed.sh
 
-for built in "$standin" "$bench_companion" "$bare_baseline" "$shipped"; do
+for built in "$standin" "$bench_companion" "$bare_baseline" "$asking_baseline" "$shipped"; do
   [ -f "$built" ] || { echo "bench.sh: $built not built; run ./build.sh" >&2; exit 1; }
 done
-own_bed=0
-if [ ! -r "$i686/wine/env" ]; then
-  "$testbed" up "$i686" >/dev/null
-  own_bed=1
-fi
+. "$root/testing/run-lock.sh"
+take_run_lock Corvella0.4/tests/app/bench.sh
+# A bed this run brings up is its own, and goes down at its end.
+export QUILLO_TESTBED_OWNER=$$
 log=$(mktemp)
 stamps=$(mktemp)
 done_file=$(mktemp -u)
 # This run's own copies of the programs measured idle: a directory no other
 # process's path names, so that the process found is this run's.
 own=$(mktemp -d)
-cp "$shipped" "$bare_baseline" "$own/"
+cp "$shipped" "$bare_baseline" "$asking_baseline" "$own/"
 standin_pid=
 cleanup() {
   if [ -n "$standin_pid" ]; then
@@ -55,9 +59,10 @@ cleanup() {
     wait "$standin_pid" 2>/dev/null || true
   fi
   rm -rf "$log" "$stamps" "$done_file" "$own"
-  [ $own_bed -eq 0 ] || "$testbed" down "$i686" >/dev/null 2>&1 || true
+  "$testbed" down "$i686" >/dev/null 2>&1 9>&- || true
 }
 trap cleanup EXIT
+"$testbed" up "$i686" >/dev/null 9>&-
 
 # The emulated Windows program's Linux process: qemu-i386 running Wine's
 # loader with the program's path after it, in this run's own directory.
@@ -84,7 +89,7 @@ cpu_ticks() {
 
 
 echo "== start-up (CreateProcess to both forms shown)"
-"$i686/wine-run-real" "$standin" --starts 5 >"$log" 2>&1 || { cat "$log" >&2; exit 1; }
+"$i686/wine-run-real" "$standin" --starts 5 >"$log" 2>&1 9>&- || { cat "$log" >&2; exit 1; }
 grep '^started' "$log"
 
 # idle <program> [stand-in options]: the program's CPU over $seconds s beside
@@ -96,7 +101,7 @@ idle() {
   # Emptied before the stand-in starts: the earlier run's "ready" must not count.
   : >"$log"
   "$i686/wine-run-real" "$standin" --companion "$own/$program" --hold-ms $(((seconds + 120) * 1000)) \
-    --until-file "$done_file" "$@" >"$log" 2>&1 &
+    --until-file "$done_file" "$@" >"$log" 2>&1 9>&- &
   standin_pid=$!
   for _ in $(seq 1200); do
     grep -q '^ready' "$log" && break
@@ -123,33 +128,45 @@ idle() {
     'BEGIN { printf "%.2f", 100 * t / hz / s }')
 }
 
-echo "== idle beside an idle stand-in iTunes, ${seconds} s a run: the program and a bare baseline, alternated"
+echo "== idle beside an idle stand-in iTunes, ${seconds} s a run: the program and two bare baselines, alternated"
 program_runs=()
 baseline_runs=()
+asking_runs=()
 for round in 1 2; do
   idle Corvella0.4.exe
   program_runs+=("$idle_cpu")
-  echo "program  run $round: $idle_cpu % of one core"
+  echo "program         run $round: $idle_cpu % of one core"
   idle corvella_bare_baseline.exe --bare
   baseline_runs+=("$idle_cpu")
-  echo "baseline run $round: $idle_cpu % of one core"
+  echo "bare baseline   run $round: $idle_cpu % of one core"
+  idle corvella_bare_asking_baseline.exe --bare
+  asking_runs+=("$idle_cpu")
+  echo "asking baseline run $round: $idle_cpu % of one core"
 done
-awk -v p="${program_runs[*]}" -v b="${baseline_runs[*]}" 'BEGIN {
-  n = split(p, ps, " "); split(b, bs, " ")
-  for (i = 1; i <= n; i++) { pm += ps[i] / n; bm += bs[i] / n }
-  printf "idle: program %.2f %%, bare baseline %.2f %% of one core; ratio %.2f\n", pm, bm, (bm > 0 ? pm / bm : 0)
-}'
+awk -v p="${program_runs[*]}" -v b="${baseline_runs[*]}" -v a="${asking_runs[*]}" '
+  function mean(text,   parts, n, i, sum) {
+    n = split(text, parts, " ")
+    for (i = 1; i <= n; i++) sum += parts[i]
+    return sum / n
+  }
+  function ratio(x, y) { return y > 0 ? x / y : 0 }
+  BEGIN {
+    pm = mean(p); bm = mean(b); am = mean(a)
+    printf "idle: program %.2f %%, bare baseline %.2f %%, asking baseline %.2f %% of one core\n", pm, bm, am
+    printf "idle: ratio to the bare baseline %.2f; to the asking baseline %.2f (goal: at most 1.1)\n",
+      ratio(pm, bm), ratio(pm, am)
+  }'
 
 echo "== loop"
-"$i686/wine-run-real" "$standin" --loop-samples 300 >"$log" 2>&1 || { cat "$log" >&2; exit 1; }
+"$i686/wine-run-real" "$standin" --loop-samples 300 >"$log" 2>&1 9>&- || { cat "$log" >&2; exit 1; }
 grep -E '^(answer|exit code)' "$log"
 
 echo "== sends, ${sends}: to Navigate (bench build, recording browser control)"
 "$i686/wine-run-fake" "$standin" --companion "$bench_companion" --navigate-stamps "$stamps" \
-  --sends "$sends" >"$log" 2>&1 || { cat "$log" >&2; exit 1; }
+  --sends "$sends" >"$log" 2>&1 9>&- || { cat "$log" >&2; exit 1; }
 grep -E '^send to Navigate' "$log"
 
 echo "== sends, ${sends}: to the request at the site stub (shipped program, Wine's browser control); following"
-"$i686/wine-run-real" "$standin" --loop-samples 100 --sends "$sends" --follow 40 >"$log" 2>&1 ||
+"$i686/wine-run-real" "$standin" --loop-samples 100 --sends "$sends" --follow 40 >"$log" 2>&1 9>&- ||
   { cat "$log" >&2; exit 1; }
 grep -E '^(answer|send to request|sends never|move|screen-wide)' "$log"
