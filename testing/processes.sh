@@ -23,6 +23,14 @@ marked() {
     done
 }
 
+# marked_as <name> <value>: ids of the processes whose <name> is <value>.
+marked_as() {
+  local pid value
+  while read -r pid value; do
+    [ "$value" = "$2" ] && echo "$pid"
+  done < <(marked "$1")
+}
+
 # end_processes <pid>...: TERM, up to 5 s to end, then KILL; a process is
 # known by its start time too, so that an id reused meanwhile is spared.
 end_processes() {

@@ -10,14 +10,9 @@ root=${mark%:*:*}
 IFS=: read -r run time <<<"${mark##"$root":}"
 . "$root/testing/processes.sh"
 
-# The run's own processes, the bed's last: its wineservers end their Wine
-# processes in order.
-run_processes() {
-  local pid value
-  while read -r pid value; do
-    [ "$value" = "$mark" ] && echo "$pid"
-  done < <(marked QUILLO_RUN)
-}
+# The run's own processes; the bed's are left to reclaim below, since its
+# wineservers end their Wine processes in order.
+run_processes() { marked_as QUILLO_RUN "$mark"; }
 
 while [ "$(start_time "$run")" = "$time" ]; do sleep 0.5; done
 left=$(run_processes)

@@ -25,10 +25,7 @@ RUN
 chmod +x "$tmp/run.sh"
 
 # marked_by <mark>: ids of the processes that carry it.
-marked_by() {
-  local pid value
-  while read -r pid value; do [ "$value" = "$1" ] && echo "$pid"; done < <(marked QUILLO_RUN)
-}
+marked_by() { marked_as QUILLO_RUN "$1"; }
 # start_run: the run in a process group of its own; sets run and mark.
 start_run() {
   rm -f "$tmp/mark"

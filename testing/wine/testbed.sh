@@ -171,13 +171,10 @@ stop_bed() {
   done
   # Wine processes that lost their server (it ended or was killed) stay
   # behind; they still carry the bed's mark.
-  local mark
-  while read -r pid mark; do
-    if [ "$mark" = "$dir" ]; then
-      kill "$pid" 2>/dev/null || true
-      left+=("$pid")
-    fi
-  done < <(marked QUILLO_TESTBED)
+  for pid in $(marked_as QUILLO_TESTBED "$dir"); do
+    kill "$pid" 2>/dev/null || true
+    left+=("$pid")
+  done
   local _ alive
   for _ in $(seq 50); do
     alive=0
